@@ -1,0 +1,70 @@
+// run_main_loop and the calculator-only run.
+#include "driver/main_loop.h"
+
+#include <cstdio>
+
+#include "driver/program_state.h"
+#include "driver/settings.h"
+#include "lessons/key_guide_mask.h"
+#include "lisp/identifiers.h"
+#include "lisp/stores.h"
+#include "lisp/value_stack.h"
+#include "platform/unwind.h"
+#include "screen/video_mode.h"
+
+namespace {
+
+// Exit code of a run that found its lesson data file, until the course
+// itself exists; provisional, see the README.
+constexpr int CourseNotAvailableExit = 69;
+
+// Whether the lesson data file can be opened for reading.
+bool lesson_file_opens(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+// The course of lessons, from sign-on to the last activity.
+int run_course() {
+  std::fprintf(stderr, "velmar: the course is not available in this build\n");
+  return CourseNotAvailableExit;
+}
+
+}  // namespace
+
+void initialise_lisp_machine() { lisp_initialise(); }
+
+int run_calculator_only() {
+  enter_graphics_mode();
+  LPUSH(id::QUIT);
+  MenuActive = true;
+  // The calculator (enter_calculator) consumes QUIT and leaves its result;
+  // until it exists the argument is its own result.
+  LPOP();
+  MenuActive = false;
+  return 0;
+}
+
+int run_main_loop() {
+  set_key_guide_mask(0x0100, 0);
+  initialise_lisp_machine();
+  reset_calculator_settings();
+  value_cell(id::LAST_TEXT) = NIL;
+  set_key_guide_mask(0x0500, 0);
+
+  int result;
+  try {
+    result = lesson_file_opens(Arguments.lesson_file) ? run_course() : run_calculator_only();
+  } catch (const FatalUnwind& unwind) {
+    result = unwind.value;
+  }
+
+  if (!GraphicsActive) enter_graphics_mode();
+  KeyGuideMask = {0, 0};
+  DrawnKeyGuideMask = {0, 0};
+  if (!SignedOnOnce) return result;
+  // The exit screen is drawn once the screen and the title strip exist.
+  return result;
+}

@@ -1,0 +1,31 @@
+// Program-wide values set up at start-up and alive for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr int WindowBufferSize = 16384;
+inline constexpr int LessonSegmentSize = 65536;
+
+struct ProgramArguments {
+  std::string lesson_file;     // DatArchive path
+  std::string user_list_file;  // BookmarkFile path
+  std::string defer_path;      // DeferPath, ends in ':' or '\'
+  std::string user_name;       // after U= / u=, empty when not given
+  bool enhanced_keyboard = false;
+};
+
+extern ProgramArguments Arguments;
+
+// The BIOS model byte negated (0xFF gives 1); published as SYSTYPE.
+extern std::uint8_t MachineType;
+
+// Save area for the whole graphics screen and load buffer of archive members.
+extern std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
+// Decoded bytes of the current lesson member.
+extern std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
+
+extern bool SignedOnOnce;
+extern bool MenuActive;
+extern bool SigningOn;

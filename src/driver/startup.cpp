@@ -1,0 +1,108 @@
+// Start-up in its fixed order, the outer restart point FatalRestart, and the
+// way back to text mode and an exit code.
+#include "driver/startup.h"
+
+#include <cstdio>
+
+#include "driver/main_loop.h"
+#include "driver/program_state.h"
+#include "lisp/machine_stack.h"
+#include "platform/machine.h"
+#include "platform/options.h"
+#include "platform/unwind.h"
+#include "screen/setup.h"
+#include "screen/video_mode.h"
+
+ProgramArguments Arguments;
+std::uint8_t MachineType = 0;
+std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
+std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
+bool SignedOnOnce = false;
+bool MenuActive = false;
+bool SigningOn = false;
+
+namespace {
+
+// At most this many words are looked at, the program name included.
+constexpr int MaxWords = 16;
+
+constexpr const char* VersionText = "VELMAR 1.0 (built " VELMAR_BUILD_DATE ")";
+
+// Writes a start-up message followed by CR LF.
+void write_startup_message(const char* text) { std::printf("%s\r\n", text); }
+
+// The text after U= or u= when the word begins that way.
+bool user_name_word(const std::string& word, std::string& name) {
+  if (word.size() >= 2 && (word[0] == 'U' || word[0] == 'u') && word[1] == '=') {
+    name = word.substr(2);
+    return true;
+  }
+  return false;
+}
+
+bool enhanced_keyboard_word(const std::string& word) {
+  return word.size() == 2 && word[0] == '/' && (word[1] == 'K' || word[1] == 'k');
+}
+
+}  // namespace
+
+std::string defer_directory(const std::string& word) {
+  if (!word.empty() && (word.back() == ':' || word.back() == '\\')) return word;
+  return word + '\\';
+}
+
+int run_system(const std::vector<std::string>& words) {
+  const int count = static_cast<int>(words.size());
+  if (count < 4 || count > 6) {
+    std::printf("%s", UsageText);
+    return 1;
+  }
+  Arguments = ProgramArguments{};
+  Arguments.lesson_file = words[1];
+  Arguments.user_list_file = words[2];
+  Arguments.defer_path = defer_directory(words[3]);
+  if (count >= 5 && !user_name_word(words[4], Arguments.user_name) && count == 6) {
+    user_name_word(words[5], Arguments.user_name);
+  }
+  if (count >= 5) {
+    Arguments.enhanced_keyboard = enhanced_keyboard_word(words[4]) || (count == 6 && enhanced_keyboard_word(words[5]));
+  }
+
+  MachineType = static_cast<std::uint8_t>(-bios_model_byte());
+  // WindowBuffer is a fixed static area: its allocation cannot fail here.
+  if (!key_guide_service_present()) {
+    write_startup_message("Key guides not installed.");
+    return 1;
+  }
+  register_base_window();
+  probe_printer();
+  install_interrupt_handlers();
+  enter_graphics_mode();
+
+  int result;
+  try {
+    result = run_main_loop();
+  } catch (const FatalUnwind& unwind) {
+    result = unwind.value;
+  }
+
+  enter_text_mode();
+  remove_interrupt_handlers();
+  return result;
+}
+
+int velmar_main(int argc, char** argv) {
+  std::vector<std::string> words;
+  if (int refused = take_platform_options(argc, argv, words, MaxWords)) return refused;
+  if (platform_options.help) {
+    std::printf("%s\n\n", UsageText);
+    print_platform_options();
+    return 0;
+  }
+  if (platform_options.version) {
+    std::printf("%s\n", VersionText);
+    return 0;
+  }
+  init_machine_stack();
+  return run_system(words);
+}

@@ -1,0 +1,76 @@
+// The stand-in PC: CGA display memory and registers, BIOS keyboard, time of
+// day and interval timer, speaker, printer port and the teletype service.
+// The system's screen and keyboard layer is written against these, as the
+// original was written against the real hardware; the front ends (headless
+// or a desktop window) show the display memory and feed the key words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// ---- CGA display ----------------------------------------------------------
+// 16384 bytes in the CGA layout: two banks of 8000 bytes (even scan lines
+// from offset 0, odd from 0x2000), 80 bytes a line, four pixels a byte with
+// the leftmost pixel in the top two bits. Scan line 0 is the top of the
+// screen; the system's y = 0 is the bottom row, scan line 199.
+inline constexpr int CgaMemorySize = 16384;
+extern std::array<std::uint8_t, CgaMemorySize> CgaMemory;
+
+// The BIOS colour-select register: bits 0-3 the background colour (0 black,
+// 1 blue), bit 4 the high-intensity palette, bit 5 palette 1 (cyan, magenta,
+// white). Graphics mode starts with 0x30: black, cyan/magenta/white, bright.
+extern std::uint8_t CgaColourSelect;
+// Current BIOS video mode: 4 (320x200 four colours) or 3 (80x25 text).
+extern int BiosVideoMode;
+// The CRT controller's horizontal position value (Ctrl+L / Ctrl+R), 39..46;
+// 45 is the centre.
+extern int CrtHorizontalPosition;
+
+// Sets the video mode (clears the display memory or the text screen).
+void bios_set_video_mode(int mode);
+void bios_set_colour_select(std::uint8_t value);
+// The front end shows what changed in the display memory.
+void display_refresh();
+
+// ---- text screen and teletype ----------------------------------------------
+inline constexpr int TextColumns = 80;
+inline constexpr int TextRows = 25;
+// The 80x25 character screen of text mode.
+extern std::array<std::array<char, TextColumns>, TextRows> TextScreen;
+// BIOS teletype output: in text mode to the text screen; in graphics mode to
+// the frame buffer on a 40x20 grid of the system font in `colour`.
+void bios_teletype(std::uint8_t ch, int colour);
+
+// ---- keyboard ---------------------------------------------------------------
+// A BIOS key word: scan code in the high byte, character in the low byte.
+using BiosKeyWord = std::uint16_t;
+// Whether a key word is waiting (the BIOS "key available" service).
+bool bios_key_available();
+// Waits for and removes the next key word.
+BiosKeyWord bios_read_key();
+// Discards the key words already in the buffer (never keys still to come).
+void bios_flush_keys();
+// The BIOS keyboard flag byte (Num Lock 0x20, Caps Lock 0x40, ...).
+std::uint8_t bios_keyboard_flags();
+void bios_set_keyboard_flags(std::uint8_t flags);
+
+// Called by the platform on Ctrl-Break, before the key word 0x0000 is queued.
+extern void (*ctrl_break_handler)();
+
+// ---- time ---------------------------------------------------------------------
+// BIOS time-of-day ticks (18.2 a second) since midnight, and whether midnight
+// has passed since the last read.
+std::uint32_t bios_ticks(bool& midnight_passed);
+// The running count of the interval timer's channel 0 (counts down).
+std::uint16_t timer_channel0_count();
+// Lets `ticks` ticks of clock time pass (headless: at once, on a virtual
+// clock).
+void platform_sleep_ticks(std::uint32_t ticks);
+
+// ---- speaker and printer ---------------------------------------------------------
+// Sounds a tone of `hertz` for `milliseconds` (0 Hz is silence).
+void speaker_tone(int hertz, int milliseconds);
+// BIOS printer status byte of port 1 (0x90 masked with 0xB8 means ready).
+std::uint8_t printer_status();
+// Sends one byte; false when the printer timed out or failed.
+bool printer_send(std::uint8_t byte);
