@@ -16,9 +16,10 @@
 inline constexpr int CgaMemorySize = 16384;
 extern std::array<std::uint8_t, CgaMemorySize> CgaMemory;
 
-// The BIOS colour-select register: bits 0-3 the background colour (0 black,
-// 1 blue), bit 4 the high-intensity palette, bit 5 palette 1 (cyan, magenta,
-// white). Graphics mode starts with 0x30: black, cyan/magenta/white, bright.
+// The value last given to the BIOS palette service (function 0x0B,
+// subfunction 0): bits 0-3 the background colour (0 black, 1 blue), bit 4
+// the high-intensity palette. The palette itself is always cyan, magenta and
+// white. Entering graphics mode gives 0x10: black, high intensity.
 extern std::uint8_t CgaColourSelect;
 // Current BIOS video mode: 4 (320x200 four colours) or 3 (80x25 text).
 extern int BiosVideoMode;
