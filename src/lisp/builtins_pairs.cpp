@@ -1,5 +1,6 @@
 // Built-ins that build and take apart pairs.
 #include "lisp/builtins.h"
+
 #include "lisp/identifiers.h"
 #include "lisp/native.h"
 #include "lisp/stores.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "lisp/builtins.h"
+#include "lisp/identifiers.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
 
@@ -181,4 +182,9 @@ void compact_texts() {
   std::memcpy(TextArea.bytes.data(), scratch, TextAreaSize);
   TextArea.fill = fill;
   LPUSH(make_integer(TextAreaSize - fill));
+}
+
+void bind_collector_natives() {
+  function_cell(id::RECLAIM) = RECLAIM;
+  function_cell(id::INTGC) = INTGC;
 }

@@ -10,3 +10,6 @@ void INTGC();
 void collect_floats();
 // Texts, moved and merged; pushes the number of free text bytes.
 void compact_texts();
+
+// Binds RECLAIM and INTGC to their identifiers.
+void bind_collector_natives();

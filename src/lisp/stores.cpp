@@ -12,6 +12,7 @@
 #include "lisp/identifiers.h"
 #include "lisp/initial_names.h"
 #include "lisp/machine_flags.h"
+#include "lisp/natives.h"
 #include "lisp/value_stack.h"
 #include "platform/callouts.h"
 
@@ -104,7 +105,7 @@ void lisp_initialise() {
   FloatTable.cell.fill(0.0);
   FloatTable.in_use.fill(0);
   CollectorRunCount = CollectorRuns{0, 0, 0};
-  bind_builtin_natives();
+  bind_lisp_natives();
 }
 
 void lisp_reset() {

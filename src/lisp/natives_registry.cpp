@@ -1,0 +1,13 @@
+// The one place where the LISP machine's groups of natives are bound.
+#include "lisp/builtins.h"
+#include "lisp/collectors.h"
+#include "lisp/identifiers.h"
+#include "lisp/natives.h"
+#include "lisp/stores.h"
+#include "lisp/value_stack.h"
+
+void bind_lisp_natives() {
+  bind_builtin_natives();
+  bind_collector_natives();
+  function_cell(id::RESET) = RESET;
+}
