@@ -8,14 +8,43 @@ namespace {
 
 void default_report_error(int number) { std::fprintf(stderr, "velmar: error %d\n", number); }
 
+void default_clear_history_count() {}
+
+void default_restore_calculator_windows() {}
+
 void default_show_message(int number) { std::fprintf(stderr, "velmar: message %d\n", number); }
 
-void default_clear_history_count() {}
+void default_wait_for_key() {}
+
+int default_file_open(const char* name, int) {
+  std::fprintf(stderr, "velmar: no file layer to open %s\n", name);
+  return -1;
+}
+
+int default_file_create(const char* name) { return default_file_open(name, 1); }
+
+int default_file_read(int, void*, int) { return -1; }
+
+int default_file_write(int, const void*, int) { return -1; }
+
+int default_file_close(int) { return 0; }
+
+void default_critical_error(int code) { std::fprintf(stderr, "velmar: critical error %d\n", code); }
+
+const std::uint8_t* default_font_glyph(std::uint8_t) {
+  static const std::uint8_t blank[10] = {};
+  return blank;
+}
+
+constexpr Callouts DefaultCallouts = {
+    default_report_error,  default_clear_history_count, default_restore_calculator_windows,
+    default_show_message,  default_wait_for_key,        default_file_open,
+    default_file_create,   default_file_read,           default_file_write,
+    default_file_close,    default_critical_error,      default_font_glyph,
+};
 
 }  // namespace
 
-Callouts callouts = {default_report_error, default_show_message, default_clear_history_count};
+Callouts callouts = DefaultCallouts;
 
-void reset_callouts() {
-  callouts = {default_report_error, default_show_message, default_clear_history_count};
-}
+void reset_callouts() { callouts = DefaultCallouts; }

@@ -2,23 +2,45 @@
 // above it (the LISP machine reporting through the calculator's SMERROR, the
 // stores clearing the calculator's history, the printer showing a message)
 // calls through this record, which the driver fills at start-up. Until an
-// owner fills its entry, the default reports on standard error. Tests may
-// install recording entries of their own.
+// owner fills its entry, the default reports on standard error (or, for a
+// file operation, fails). Tests may install recording entries of their own.
 #pragma once
 
+#include <cstdint>
+
 struct Callouts {
+  // ---- owned by the calculator ----
   // The calculator's error reporter SMERROR: shows message `number` of the
   // message table while the ERROR mode is on.
   void (*report_error)(int number);
-  // The message display of the message layer: shows message `number` in the
-  // message box and waits for Enter.
-  void (*show_message)(int number);
   // Resets the calculator's history count after the history identifiers were
   // cleared by the pair-space exhaustion.
   void (*clear_history_count)();
+  // WRESTORE: brings back the calculator's saved windows (stack-exhaustion
+  // recovery).
+  void (*restore_calculator_windows)();
+
+  // ---- owned by the driver (message layer, file layer, key reader) ----
+  // Shows message `number` in the message box and waits for Enter.
+  void (*show_message)(int number);
+  // The program's wait-for-key prompt (the LISP error routine waits on it).
+  void (*wait_for_key)();
+  // The file layer; each answers -1 on failure with its DOS error recorded.
+  int (*file_open)(const char* name, int mode);
+  int (*file_create)(const char* name);
+  int (*file_read)(int handle, void* buffer, int count);
+  int (*file_write)(int handle, const void* buffer, int count);
+  int (*file_close)(int handle);
+  // Runs inside a failing DOS call (the critical-error handler); the call
+  // is retried when it returns.
+  void (*critical_error)(int code);
+
+  // ---- owned by the screen layer ----
+  // The 10 rows (top first, high bit leftmost) of a glyph of the system font.
+  const std::uint8_t* (*font_glyph)(std::uint8_t code);
 };
 
 extern Callouts callouts;
 
-// Puts every entry back to its standard-error default.
+// Puts every entry back to its default.
 void reset_callouts();
