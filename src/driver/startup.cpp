@@ -51,21 +51,27 @@ std::string defer_directory(const std::string& word) {
   return word + '\\';
 }
 
-int run_system(const std::vector<std::string>& words) {
+bool parse_arguments(const std::vector<std::string>& words, ProgramArguments& arguments) {
   const int count = static_cast<int>(words.size());
-  if (count < 4 || count > 6) {
-    std::printf("%s", UsageText);
-    return 1;
-  }
-  Arguments = ProgramArguments{};
-  Arguments.lesson_file = words[1];
-  Arguments.user_list_file = words[2];
-  Arguments.defer_path = defer_directory(words[3]);
-  if (count >= 5 && !user_name_word(words[4], Arguments.user_name) && count == 6) {
-    user_name_word(words[5], Arguments.user_name);
+  if (count < 4 || count > 6) return false;
+  arguments = ProgramArguments{};
+  arguments.lesson_file = words[1];
+  arguments.user_list_file = words[2];
+  arguments.defer_path = defer_directory(words[3]);
+  if (count >= 5 && !user_name_word(words[4], arguments.user_name) && count == 6) {
+    user_name_word(words[5], arguments.user_name);
   }
   if (count >= 5) {
-    Arguments.enhanced_keyboard = enhanced_keyboard_word(words[4]) || (count == 6 && enhanced_keyboard_word(words[5]));
+    arguments.enhanced_keyboard =
+        enhanced_keyboard_word(words[4]) || (count == 6 && enhanced_keyboard_word(words[5]));
+  }
+  return true;
+}
+
+int run_system(const std::vector<std::string>& words) {
+  if (!parse_arguments(words, Arguments)) {
+    std::printf("%s", UsageText);
+    return 1;
   }
 
   MachineType = static_cast<std::uint8_t>(-bios_model_byte());

@@ -16,5 +16,12 @@ int velmar_main(int argc, char** argv);
 // name): checks and stores the arguments, starts up and runs the main loop.
 int run_system(const std::vector<std::string>& words);
 
+struct ProgramArguments;
+
+// Checks the word count (4 to 6, program name included) and stores the
+// arguments: the three names, U=/u= and /K in word 4 or, with exactly six
+// words, word 5 (word 4 wins). False on a wrong word count.
+bool parse_arguments(const std::vector<std::string>& words, ProgramArguments& arguments);
+
 // Appends '\' to a defer directory unless it ends in ':' or '\'.
 std::string defer_directory(const std::string& word);
