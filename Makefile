@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 DEPS_PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-                pkg-config
+                pkg-config libsdl2-dev libpng-dev xvfb xauth imagemagick
 
 # Where `make run` keeps its scratch user list and defer directory.
 RUN_DIR = $(BUILD)/run

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 
+#include "driver/file_layer.h"
 #include "driver/program_state.h"
 #include "driver/settings.h"
 #include "lessons/key_guide_mask.h"
+#include "lisp/catch.h"
 #include "lisp/identifiers.h"
+#include "lisp/machine_stack.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
 #include "platform/unwind.h"
@@ -18,11 +21,12 @@ namespace {
 // itself exists; provisional, see the README.
 constexpr int CourseNotAvailableExit = 69;
 
-// Whether the lesson data file can be opened for reading.
+// Whether the lesson data file can be opened for reading; the first open
+// also records the program disk.
 bool lesson_file_opens(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
+  int handle = file_open(name.c_str(), 0);
+  if (handle < 0) return false;
+  file_close(handle);
   return true;
 }
 
@@ -59,6 +63,15 @@ int run_main_loop() {
     result = lesson_file_opens(Arguments.lesson_file) ? run_course() : run_calculator_only();
   } catch (const FatalUnwind& unwind) {
     result = unwind.value;
+  } catch (const MachineStackExhausted&) {
+    // A runaway recursion outside every catch frame: the restart routine
+    // runs here, where the machine stack is free again, and its throw finds
+    // no frame, which ends the run with 104.
+    try {
+      machine_stack_restart();
+    } catch (const FatalUnwind& unwind) {
+      result = unwind.value;
+    }
   }
 
   if (!GraphicsActive) enter_graphics_mode();

@@ -4,13 +4,18 @@
 
 #include <cstdio>
 
+#include "driver/driver_callouts.h"
+#include "driver/lisp_console.h"
 #include "driver/main_loop.h"
 #include "driver/program_state.h"
 #include "lisp/machine_stack.h"
+#include "platform/bios.h"
+#include "platform/frontend.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/unwind.h"
 #include "screen/setup.h"
+#include "screen/test_card.h"
 #include "screen/video_mode.h"
 
 ProgramArguments Arguments;
@@ -42,6 +47,18 @@ bool user_name_word(const std::string& word, std::string& name) {
 
 bool enhanced_keyboard_word(const std::string& word) {
   return word.size() == 2 && word[0] == '/' && (word[1] == 'K' || word[1] == 'k');
+}
+
+// --test-card: shows the diagnostic screen until a key is pressed.
+int show_test_card() {
+  if (int refused = start_front_end()) return refused;
+  install_screen_callouts();
+  enter_graphics_mode();
+  draw_test_card();
+  display_refresh();
+  bios_read_key();
+  enter_text_mode();
+  return 0;
 }
 
 }  // namespace
@@ -80,9 +97,12 @@ int run_system(const std::vector<std::string>& words) {
     write_startup_message("Key guides not installed.");
     return 1;
   }
+  if (int refused = start_front_end()) return refused;
+  install_screen_callouts();
   register_base_window();
   probe_printer();
   install_interrupt_handlers();
+  install_driver_callouts();
   enter_graphics_mode();
 
   int result;
@@ -110,5 +130,8 @@ int velmar_main(int argc, char** argv) {
     return 0;
   }
   init_machine_stack();
-  return run_system(words);
+  if (platform_options.lisp_console) return run_lisp_console();
+  int result = platform_options.test_card ? show_test_card() : run_system(words);
+  finish_platform_run();
+  return result;
 }

@@ -6,3 +6,8 @@
 #include "lisp/value.h"
 
 void lisp_error(const char* message, LispValue culprit);
+
+// Test-only observer. When set, lisp_error hands it the message and culprit
+// and returns at once, as if QUIT had been typed in the break loop, so that
+// tests can see which error a function raised and what it left afterwards.
+extern void (*lisp_error_observer)(const char* message, LispValue culprit);

@@ -192,6 +192,8 @@ LispValue make_integer_from_magnitude(const std::uint8_t* magnitude, int length,
     int value = length == 0 ? 0 : magnitude[0] + (length == 2 ? magnitude[1] * 256 : 0);
     if (value <= SmallIntMax) return small_int(negative ? -value : value);
   }
+  // More digits than the whole pool holds can never be stored.
+  if (length > BigDigitPoolSize) big_digit_pool_exhausted();
   // The magnitude may live in a store a collection rewrites: copy it first.
   std::uint8_t copy[BigDigitPoolSize];
   std::memcpy(copy, magnitude, static_cast<std::size_t>(length));

@@ -27,7 +27,9 @@ extern int BiosVideoMode;
 // 45 is the centre.
 extern int CrtHorizontalPosition;
 
-// Sets the video mode (clears the display memory or the text screen).
+// Sets the video mode. Like the real BIOS it clears the display memory and
+// puts the teletype cursor home; the frame left by graphics mode is kept
+// aside so that an end-of-run snapshot still shows it.
 void bios_set_video_mode(int mode);
 void bios_set_colour_select(std::uint8_t value);
 // The front end shows what changed in the display memory.
@@ -44,18 +46,27 @@ void bios_teletype(std::uint8_t ch, int colour);
 
 // ---- keyboard ---------------------------------------------------------------
 // A BIOS key word: scan code in the high byte, character in the low byte.
+// The stand-in returns the words of the standard BIOS read service: the grey
+// cursor keys give the same words as the keypad ones (Up 0x4800, never
+// 0x48E0), keypad Enter 0x1C0D. Ctrl-Break queues 0x0000.
 using BiosKeyWord = std::uint16_t;
 // Whether a key word is waiting (the BIOS "key available" service).
 bool bios_key_available();
 // Waits for and removes the next key word.
 BiosKeyWord bios_read_key();
 // Discards the key words already in the buffer (never keys still to come).
+// A flush must use this: a loop of key-available tests and reads would take
+// every key a key script still holds.
 void bios_flush_keys();
+// Stores a key word in the buffer as if it had been typed (the BIOS
+// keyboard-write service); false when the buffer (15 words) is full.
+bool bios_store_key(BiosKeyWord word);
 // The BIOS keyboard flag byte (Num Lock 0x20, Caps Lock 0x40, ...).
 std::uint8_t bios_keyboard_flags();
 void bios_set_keyboard_flags(std::uint8_t flags);
 
-// Called by the platform on Ctrl-Break, before the key word 0x0000 is queued.
+// Called by the platform on Ctrl-Break, before the key word 0x0000 is queued
+// (nullptr: nobody is told).
 extern void (*ctrl_break_handler)();
 
 // ---- time ---------------------------------------------------------------------
@@ -67,10 +78,20 @@ std::uint16_t timer_channel0_count();
 // Lets `ticks` ticks of clock time pass (headless: at once, on a virtual
 // clock).
 void platform_sleep_ticks(std::uint32_t ticks);
+// Lets `counts` counts of the interval timer's 1193180 Hz input pass: the
+// fine-grained wait behind the delay primitive (n periods of 0x816 counts).
+// Delays must wait through this rather than by watching
+// timer_channel0_count, which in headless runs is a seeded random sequence.
+void platform_sleep_timer_counts(std::uint32_t counts);
 
 // ---- speaker and printer ---------------------------------------------------------
-// Sounds a tone of `hertz` for `milliseconds` (0 Hz is silence).
+// Sounds a tone of `hertz` for `milliseconds` (0 Hz is silence) and returns
+// when it is over: the clock has advanced by `milliseconds`.
 void speaker_tone(int hertz, int milliseconds);
+// Status bytes the stand-in printer answers with.
+inline constexpr std::uint8_t PrinterReadyStatus = 0x90;     // selected, not busy
+inline constexpr std::uint8_t PrinterAbsentStatus = 0x08;    // I/O error, not selected
+inline constexpr std::uint8_t PrinterFailedStatus = 0x09;    // time-out, I/O error
 // BIOS printer status byte of port 1 (0x90 masked with 0xB8 means ready).
 std::uint8_t printer_status();
 // Sends one byte; false when the printer timed out or failed.

@@ -36,11 +36,20 @@ const std::uint8_t* default_font_glyph(std::uint8_t) {
   return blank;
 }
 
+void default_record_menu_item(int x, int y) {
+  std::fprintf(stderr, "velmar: no menu list to record the item at (%d, %d)\n", x, y);
+}
+
+// Silent: a window without an owner's routine is repainted by the screen
+// layer itself, which is the normal case, not a loss.
+bool default_repaint_window(void*) { return false; }
+
 constexpr Callouts DefaultCallouts = {
     default_report_error,  default_clear_history_count, default_restore_calculator_windows,
     default_show_message,  default_wait_for_key,        default_file_open,
     default_file_create,   default_file_read,           default_file_write,
     default_file_close,    default_critical_error,      default_font_glyph,
+    default_record_menu_item, default_repaint_window,
 };
 
 }  // namespace

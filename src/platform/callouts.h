@@ -38,6 +38,18 @@ struct Callouts {
   // ---- owned by the screen layer ----
   // The 10 rows (top first, high bit leftmost) of a glyph of the system font.
   const std::uint8_t* (*font_glyph)(std::uint8_t code);
+
+  // ---- owned by the menus (lesson content) ----
+  // Records a menu item at the text cursor (x, y) where the text writer met
+  // the menu marker byte 0x8D.
+  void (*record_menu_item)(int x, int y);
+
+  // ---- owned by the windows' users (calculator E, F, T windows) ----
+  // Redraws the contents of `window`, a pointer to the screen layer's
+  // Window record (the platform cannot name its type), when it is repainted
+  // after a raise; false when its owner has no routine for it, and the
+  // screen layer then draws its frame and clears it.
+  bool (*repaint_window)(void* window);
 };
 
 extern Callouts callouts;

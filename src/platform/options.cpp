@@ -19,6 +19,47 @@ struct OptionSpec {
   bool (*store)(std::string_view value);
 };
 
+// Stores "X:DIR", the host directory standing for DOS drive X.
+bool store_drive_directory(std::string_view value) {
+  if (value.size() < 3 || value[1] != ':') return false;
+  char letter = value[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return false;
+  platform_options.drive_directories[letter - 'A'] = std::string(value.substr(2));
+  return true;
+}
+
+// Reads a whole decimal number from `text` into `number`, within [low, high].
+bool read_decimal(std::string_view text, long long low, long long high, long long& number) {
+  if (text.empty() || text.size() > 18) return false;
+  number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return number >= low && number <= high;
+}
+
+// Stores a file name value; an empty name is refused.
+bool store_file_name(std::string& target, std::string_view value) {
+  if (value.empty()) return false;
+  target = std::string(value);
+  return true;
+}
+
+// Stores "WxH", the desktop window's size in screen pixels.
+bool store_window_size(std::string_view value) {
+  auto cross = value.find('x');
+  long long width, height;
+  if (cross == std::string_view::npos || !read_decimal(value.substr(0, cross), 1, 16384, width) ||
+      !read_decimal(value.substr(cross + 1), 1, 16384, height)) {
+    return false;
+  }
+  platform_options.window_width = static_cast<int>(width);
+  platform_options.window_height = static_cast<int>(height);
+  return true;
+}
+
 constexpr OptionSpec OptionTable[] = {
     {"help", Takes::Nothing, "show the usage and this list of platform options",
      [](std::string_view) { return platform_options.help = true; }},
@@ -26,6 +67,36 @@ constexpr OptionSpec OptionTable[] = {
      [](std::string_view) { return platform_options.version = true; }},
     {"no-keyguides", Takes::Nothing, "act as if the resident key-guide service were not loaded",
      [](std::string_view) { return platform_options.no_keyguides = true; }},
+    {"lisp", Takes::Nothing, "run the LISP developer's console (DRIVER) on standard input and output",
+     [](std::string_view) { return platform_options.lisp_console = true; }},
+    {"drive", Takes::Value, "A:DIR makes directory DIR stand for DOS drive A: (any letter)",
+     store_drive_directory},
+    {"headless", Takes::Nothing, "show no window, even when a display is there",
+     [](std::string_view) { return platform_options.headless = true; }},
+    {"keys", Takes::Value, "FILE is a key script typed into the program",
+     [](std::string_view value) { return store_file_name(platform_options.keys_file, value); }},
+    {"seed", Takes::Value, "N (0..4294967295) seeds the headless timer sequence behind random numbers",
+     [](std::string_view value) {
+       long long seed;
+       if (!read_decimal(value, 0, 4294967295LL, seed)) return false;
+       platform_options.seed = static_cast<std::uint32_t>(seed);
+       return platform_options.seed_given = true;
+     }},
+    {"window", Takes::Value, "WxH sets the size of the desktop window in pixels", store_window_size},
+    {"echo-text", Takes::Nothing, "copy every teletype character to standard error",
+     [](std::string_view) { return platform_options.echo_text = true; }},
+    {"snap", Takes::Value, "FILE receives a PNG of the frame buffer at the end of the run",
+     [](std::string_view value) { return store_file_name(platform_options.snap_file, value); }},
+    {"snap-text", Takes::Value, "FILE receives the 80x25 text screen at the end of the run",
+     [](std::string_view value) { return store_file_name(platform_options.snap_text_file, value); }},
+    {"printer", Takes::Value, "FILE receives every byte sent to the printer",
+     [](std::string_view value) { return store_file_name(platform_options.printer_file, value); }},
+    {"printer-fail-after", Takes::Value, "N makes the printer fail after N bytes",
+     [](std::string_view value) {
+       return read_decimal(value, 0, 0x7FFFFFFF, platform_options.printer_fail_after);
+     }},
+    {"test-card", Takes::Nothing, "show the test card until a key is pressed",
+     [](std::string_view) { return platform_options.test_card = true; }},
 };
 
 // Applies one "--name" or "--name=value" argument; false when it is refused.

@@ -3,6 +3,8 @@
 // the system counts its words. Values follow "=" (--keys=FILE).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,31 @@ struct PlatformOptions {
   bool version = false;
   // The resident key-guide service is absent (tests the start-up refusal).
   bool no_keyguides = false;
+  // ---- front ends, keys, clock, snapshots and printer ----
+  // --headless: no window even when a display is there.
+  bool headless = false;
+  // --keys=FILE: the key script typed into the program.
+  std::string keys_file;
+  // --seed=N: seed of the headless timer sequence (random numbers).
+  bool seed_given = false;
+  std::uint32_t seed = 0;
+  // --window=WxH: the desktop window's size (0: the default size).
+  int window_width = 0, window_height = 0;
+  // --echo-text: every teletype character is also copied to standard error.
+  bool echo_text = false;
+  // --snap=FILE, --snap-text=FILE: snapshots written at the end of the run.
+  std::string snap_file, snap_text_file;
+  // --printer=FILE: the printer is a file; --printer-fail-after=N: it fails
+  // after N bytes (-1: never).
+  std::string printer_file;
+  long long printer_fail_after = -1;
+  // --test-card: show the diagnostic screen until a key is pressed.
+  bool test_card = false;
+  // --lisp: the LISP developer's console on standard input and output.
+  bool lisp_console = false;
+  // --drive=A:DIR: the host directory that stands for each DOS drive letter
+  // A..Z; empty means the current directory.
+  std::array<std::string, 26> drive_directories;
 };
 
 extern PlatformOptions platform_options;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "lisp/lisp_error.h"
 #include "lisp/stores.h"
 #include "platform/callouts.h"
 #include "platform/unwind.h"
@@ -14,6 +16,8 @@
 inline std::vector<int> ReportedErrors;
 // Messages shown through the message display.
 inline std::vector<int> ShownMessages;
+// Messages of the LISP errors raised (the break loop is not entered).
+inline std::vector<std::string> LispErrors;
 
 class LispTest : public testing::Test {
  protected:
@@ -21,11 +25,16 @@ class LispTest : public testing::Test {
     reset_callouts();
     ReportedErrors.clear();
     ShownMessages.clear();
+    LispErrors.clear();
+    lisp_error_observer = [](const char* message, LispValue) { LispErrors.emplace_back(message); };
     callouts.report_error = [](int n) { ReportedErrors.push_back(n); };
     callouts.show_message = [](int n) { ShownMessages.push_back(n); };
     lisp_initialise();
   }
-  void TearDown() override { reset_callouts(); }
+  void TearDown() override {
+    reset_callouts();
+    lisp_error_observer = nullptr;
+  }
 };
 
 // Runs `work`, which must end in the system restart; answers whether it did.

@@ -151,6 +151,12 @@ TEST_F(Stores, MagnitudesNormalise) {
   EXPECT_EQ(big_descriptor(v).length, 2);
 }
 
+TEST_F(Stores, MagnitudeLongerThanThePoolFails) {
+  std::vector<std::uint8_t> bytes(BigDigitPoolSize + 10, 0x01);
+  EXPECT_TRUE(ends_in_restart([&] { make_integer_from_magnitude(bytes.data(), BigDigitPoolSize + 10, false); }));
+  EXPECT_EQ(ReportedErrors, std::vector<int>{145});
+}
+
 TEST_F(Stores, IntegersFromDoubles) {
   const std::pair<double, const char*> cases[] = {
       {2.9, "2"},

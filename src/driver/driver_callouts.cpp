@@ -1,0 +1,26 @@
+// Fills the callouts record with the message layer, the file layer and the
+// key waits, so that the LISP machine and the platform reach them.
+#include "driver/driver_callouts.h"
+
+#include "driver/enter_wait.h"
+#include "driver/file_layer.h"
+#include "driver/message_box.h"
+#include "platform/callouts.h"
+
+namespace {
+
+// The DOS stand-in retries the failed call itself once the handler returns.
+void run_critical_error_handler(int code) { critical_error_retry(code); }
+
+}  // namespace
+
+void install_driver_callouts() {
+  callouts.show_message = show_error;
+  callouts.wait_for_key = wait_for_any_key;
+  callouts.file_open = file_open;
+  callouts.file_create = file_create;
+  callouts.file_read = file_read;
+  callouts.file_write = file_write;
+  callouts.file_close = file_close;
+  callouts.critical_error = run_critical_error_handler;
+}

@@ -1,0 +1,382 @@
+// The desktop front end on SDL2. The picture is scaled by this file itself
+// (nearest neighbour, into a window-sized canvas) rather than by a renderer,
+// so that every screen pixel is exactly one frame-buffer pixel's colour.
+#include "platform/desktop_window.h"
+
+#include <cstdlib>
+
+#if VELMAR_DESKTOP
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/callouts.h"
+#include "platform/cga_colours.h"
+#include "platform/key_feed.h"
+#include "platform/key_script.h"
+
+namespace {
+
+constexpr Uint32 FrameMilliseconds = 16;
+constexpr Uint32 PumpMilliseconds = 4;
+constexpr int GraphicsMode = 4;
+constexpr int GlyphRows = 10;
+constexpr int CrtCentrePosition = 45;
+constexpr int PixelsPerCrtStep = 8;
+constexpr std::uint8_t NumLockFlag = 0x20, CapsLockFlag = 0x40, ScrollLockFlag = 0x10, InsertFlag = 0x80;
+constexpr int AudioAmplitude = 3000;
+
+SDL_Window* Window = nullptr;
+SDL_Surface* Canvas = nullptr;
+bool Closed = false;
+bool LiveKeys = true;
+bool DrawPending = false;
+// The key press just handled was turned into a key word itself: the text
+// event that may follow it is not typed a second time.
+bool SuppressText = false;
+Uint32 LastDraw = 0, LastPump = 0;
+SDL_AudioDeviceID Audio = 0;
+bool AudioTried = false;
+int AudioRate = 0;
+
+// The picture before scaling: 320x200 in graphics mode, 640x250 in text mode.
+std::vector<Uint32> Source;
+int SourceWidth = 0, SourceHeight = 0;
+std::vector<int> SourceColumnOf;
+
+// A colour as a pixel of the canvas.
+Uint32 argb(RgbColour colour) {
+  return 0xFF000000u | Uint32{colour.red} << 16 | Uint32{colour.green} << 8 | Uint32{colour.blue};
+}
+
+// The graphics frame through the palette, moved sideways by the CRT's
+// horizontal position as a monitor would show it.
+void build_graphics_source() {
+  SourceWidth = 320;
+  SourceHeight = 200;
+  Source.assign(static_cast<std::size_t>(SourceWidth) * SourceHeight, argb(CgaHardwareColours[0]));
+  Uint32 colours[4];
+  for (int value = 0; value < 4; ++value) colours[value] = argb(graphics_pixel_colour(value, CgaColourSelect));
+  const int shift = (CrtCentrePosition - CrtHorizontalPosition) * PixelsPerCrtStep;
+  for (int row = 0; row < SourceHeight; ++row) {
+    for (int x = 0; x < SourceWidth; ++x) {
+      int from = x - shift;
+      if (from < 0 || from >= SourceWidth) continue;
+      Source[static_cast<std::size_t>(row) * SourceWidth + x] = colours[cga_pixel_value(CgaMemory.data(), from, row)];
+    }
+  }
+}
+
+// The 80x25 text screen in the system font, light grey on black.
+void build_text_source() {
+  SourceWidth = TextColumns * 8;
+  SourceHeight = TextRows * GlyphRows;
+  Source.assign(static_cast<std::size_t>(SourceWidth) * SourceHeight, argb(TextBackground));
+  const Uint32 foreground = argb(TextForeground);
+  for (int row = 0; row < TextRows; ++row) {
+    for (int column = 0; column < TextColumns; ++column) {
+      const std::uint8_t* glyph = callouts.font_glyph(static_cast<std::uint8_t>(TextScreen[row][column]));
+      for (int r = 0; r < GlyphRows; ++r) {
+        for (int bit = 0; bit < 8; ++bit) {
+          if ((glyph[r] >> (7 - bit)) & 1) {
+            Source[static_cast<std::size_t>(row * GlyphRows + r) * SourceWidth + column * 8 + bit] = foreground;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Draws the picture into the window: as large as fits with a 4:3 aspect,
+// centred, black around it.
+void draw() {
+  DrawPending = false;
+  LastDraw = SDL_GetTicks();
+  SDL_Surface* target = SDL_GetWindowSurface(Window);
+  if (!target) return;
+  const int width = target->w, height = target->h;
+  if (!Canvas || Canvas->w != width || Canvas->h != height) {
+    if (Canvas) SDL_FreeSurface(Canvas);
+    Canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!Canvas) return;
+  }
+  BiosVideoMode == GraphicsMode ? build_graphics_source() : build_text_source();
+  int shown_width = width, shown_height = height;
+  if (width * 3 >= height * 4) {
+    shown_width = height * 4 / 3;
+  } else {
+    shown_height = width * 3 / 4;
+  }
+  const int left = (width - shown_width) / 2, top = (height - shown_height) / 2;
+  SourceColumnOf.resize(static_cast<std::size_t>(shown_width));
+  for (int x = 0; x < shown_width; ++x) SourceColumnOf[x] = static_cast<int>(static_cast<long long>(x) * SourceWidth / shown_width);
+  const Uint32 black = argb(CgaHardwareColours[0]);
+  SDL_LockSurface(Canvas);
+  for (int y = 0; y < height; ++y) {
+    Uint32* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(Canvas->pixels) + static_cast<std::ptrdiff_t>(y) * Canvas->pitch);
+    if (y < top || y >= top + shown_height) {
+      for (int x = 0; x < width; ++x) line[x] = black;
+      continue;
+    }
+    const int source_row = static_cast<int>(static_cast<long long>(y - top) * SourceHeight / shown_height);
+    const Uint32* from = &Source[static_cast<std::size_t>(source_row) * SourceWidth];
+    for (int x = 0; x < left; ++x) line[x] = black;
+    for (int x = 0; x < shown_width; ++x) line[left + x] = from[SourceColumnOf[x]];
+    for (int x = left + shown_width; x < width; ++x) line[x] = black;
+  }
+  SDL_UnlockSurface(Canvas);
+  SDL_BlitSurface(Canvas, nullptr, target, nullptr);
+  SDL_UpdateWindowSurface(Window);
+}
+
+// Types a key word; true, so that a key handler can answer with it.
+bool store(BiosKeyWord word) {
+  bios_store_key(word);
+  return true;
+}
+
+// Toggles a lock bit of the keyboard flag byte.
+void toggle_flag(std::uint8_t flag) { bios_set_keyboard_flags(bios_keyboard_flags() ^ flag); }
+
+// A key of the cursor block: the grey key and its keypad twin, their scan
+// code, the scan code with Ctrl, and the keypad's character under Num Lock.
+struct CursorKey {
+  SDL_Scancode grey, keypad;
+  std::uint8_t scan, ctrl_scan;
+  char digit;
+};
+
+constexpr CursorKey CursorKeys[] = {
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 0x48, 0x48, '8'},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 0x50, 0x50, '2'},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 0x4B, 0x73, '4'},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 0x4D, 0x74, '6'},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 0x47, 0x77, '7'},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 0x4F, 0x75, '1'},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 0x49, 0x84, '9'},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 0x51, 0x76, '3'},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 0x52, 0x52, '0'},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 0x53, 0x53, '.'},
+};
+
+// Turns a key press into what the BIOS keyboard handler would do with it;
+// true when it was handled here (printable keys arrive as text instead).
+bool handle_key_down(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  // AltGr (reported with the mode modifier) types text, it is not Alt.
+  const bool alt = (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_MODE) == 0;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  const SDL_Scancode code = key.scancode;
+  switch (code) {
+    case SDL_SCANCODE_PAUSE: deliver_ctrl_break(); return true;
+    case SDL_SCANCODE_NUMLOCKCLEAR: toggle_flag(NumLockFlag); return true;
+    case SDL_SCANCODE_CAPSLOCK: toggle_flag(CapsLockFlag); return true;
+    case SDL_SCANCODE_SCROLLLOCK: toggle_flag(ScrollLockFlag); return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return store(ctrl ? 0x1C0A : 0x1C0D);
+    case SDL_SCANCODE_ESCAPE: return store(0x011B);
+    case SDL_SCANCODE_BACKSPACE: return store(ctrl ? 0x0E7F : 0x0E08);
+    case SDL_SCANCODE_TAB: return store(shift ? 0x0F00 : 0x0F09);
+    case SDL_SCANCODE_KP_PLUS: return store(0x4E2B);
+    case SDL_SCANCODE_KP_MINUS: return store(0x4A2D);
+    case SDL_SCANCODE_KP_MULTIPLY: return store(0x372A);
+    case SDL_SCANCODE_KP_DIVIDE: return store(0x352F);
+    case SDL_SCANCODE_KP_5:
+      if (((bios_keyboard_flags() & NumLockFlag) != 0) != shift) store(0x4C35);
+      return true;
+    default: break;
+  }
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
+    int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
+    return store(static_cast<BiosKeyWord>((base + (code - SDL_SCANCODE_F1)) << 8));
+  }
+  for (const CursorKey& cursor : CursorKeys) {
+    if (code != cursor.grey && code != cursor.keypad) continue;
+    const bool digits = ((bios_keyboard_flags() & NumLockFlag) != 0) != shift;
+    if (code == cursor.keypad && digits && !ctrl && !alt) {
+      return store(static_cast<BiosKeyWord>(cursor.scan << 8 | static_cast<std::uint8_t>(cursor.digit)));
+    }
+    if (cursor.scan == 0x52) toggle_flag(InsertFlag);
+    return store(static_cast<BiosKeyWord>((ctrl ? cursor.ctrl_scan : cursor.scan) << 8));
+  }
+  if (!ctrl && !alt) return false;
+  const SDL_Keycode sym = key.sym;
+  if (sym >= 'a' && sym <= 'z') {
+    if (ctrl && !alt && sym == 'c') {
+      deliver_ctrl_break();
+      return true;
+    }
+    const std::uint8_t scan = static_cast<std::uint8_t>(key_word_for_character(static_cast<unsigned char>(sym)) >> 8);
+    return store(static_cast<BiosKeyWord>(alt ? scan << 8 : scan << 8 | (sym - 'a' + 1)));
+  }
+  if (alt) {
+    if (sym >= '1' && sym <= '9') return store(static_cast<BiosKeyWord>((0x77 + (sym - '0')) << 8));
+    if (sym == '0') return store(0x8100);
+    if (sym == '-') return store(0x8200);
+    if (sym == '=') return store(0x8300);
+    return true;
+  }
+  switch (sym) {
+    case '2': return store(0x0300);
+    case '[': return store(0x1A1B);
+    case ']': return store(0x1B1D);
+    case '\\': return store(0x2B1C);
+    case '6': return store(0x071E);
+    case '-': return store(0x0C1F);
+    default: return true;
+  }
+}
+
+// Acts on one window event: closing, redrawing, keys and typed text.
+void handle_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        Closed = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        DrawPending = true;
+      }
+      break;
+    case SDL_KEYDOWN:
+      SuppressText = false;
+      if (LiveKeys) SuppressText = handle_key_down(event.key.keysym);
+      break;
+    case SDL_TEXTINPUT:
+      if (!LiveKeys || SuppressText) break;
+      for (const char* at = event.text.text; *at; ++at) {
+        unsigned char ch = static_cast<unsigned char>(*at);
+        if (ch >= 0x20 && ch <= 0x7E) bios_store_key(key_word_for_character(ch));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool display_available() {
+  const char* x_display = std::getenv("DISPLAY");
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  return (x_display && *x_display) || (wayland_display && *wayland_display);
+}
+
+bool desktop_open(int width, int height, bool live_keys, std::string& message) {
+  // Ctrl+C in the terminal should stop the program, not become a window event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    message = SDL_GetError();
+    return false;
+  }
+  Window = SDL_CreateWindow("VELMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE);
+  if (!Window) {
+    message = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  SDL_StartTextInput();
+  LiveKeys = live_keys;
+  Closed = false;
+  SuppressText = false;
+  draw();
+  return true;
+}
+
+void desktop_close() {
+  if (!Window) return;
+  if (Audio) SDL_CloseAudioDevice(Audio);
+  Audio = 0;
+  AudioTried = false;
+  if (Canvas) SDL_FreeSurface(Canvas);
+  Canvas = nullptr;
+  SDL_DestroyWindow(Window);
+  Window = nullptr;
+  SDL_Quit();
+}
+
+void desktop_present(bool now) {
+  if (!Window) return;
+  if (now || SDL_GetTicks() - LastDraw >= FrameMilliseconds) {
+    draw();
+  } else {
+    DrawPending = true;
+  }
+}
+
+void desktop_pump() {
+  if (!Window) return;
+  const Uint32 now = SDL_GetTicks();
+  if (now - LastPump < PumpMilliseconds) return;
+  LastPump = now;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle_event(event);
+  if (DrawPending && now - LastDraw >= FrameMilliseconds) draw();
+}
+
+void desktop_wait(int milliseconds) {
+  if (!Window) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds)) {
+    handle_event(event);
+    while (SDL_PollEvent(&event)) handle_event(event);
+  }
+  if (DrawPending) draw();
+}
+
+bool desktop_window_closed() { return Closed; }
+
+void desktop_tone(int hertz, int milliseconds) {
+  if (!Window) return;
+  if (!AudioTried) {
+    AudioTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec wanted{}, obtained{};
+      wanted.freq = 44100;
+      wanted.format = AUDIO_S16SYS;
+      wanted.channels = 1;
+      wanted.samples = 1024;
+      Audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+      AudioRate = obtained.freq;
+      if (Audio) SDL_PauseAudioDevice(Audio, 0);
+    }
+  }
+  if (!Audio || AudioRate <= 0) return;
+  SDL_ClearQueuedAudio(Audio);
+  const int samples = static_cast<int>(static_cast<long long>(AudioRate) * milliseconds / 1000);
+  std::vector<Sint16> wave(static_cast<std::size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    // Which half of its period sample i falls in.
+    bool high = (static_cast<long long>(i) * 2 * hertz / AudioRate) % 2 == 0;
+    wave[i] = static_cast<Sint16>(high ? AudioAmplitude : -AudioAmplitude);
+  }
+  SDL_QueueAudio(Audio, wave.data(), static_cast<Uint32>(wave.size() * sizeof(Sint16)));
+}
+
+#else  // built without SDL2: there is never a window
+
+bool display_available() {
+  const char* x_display = std::getenv("DISPLAY");
+  return x_display && *x_display;
+}
+
+bool desktop_open(int, int, bool, std::string& message) {
+  message = "this build of velmar has no desktop window (SDL2 was not found)";
+  return false;
+}
+
+void desktop_close() {}
+void desktop_present(bool) {}
+void desktop_pump() {}
+void desktop_wait(int) {}
+bool desktop_window_closed() { return false; }
+void desktop_tone(int, int) {}
+
+#endif

@@ -1,0 +1,106 @@
+// put_character: glyph rows are expanded to two bits a pixel through the
+// nibble table and shifted into the (up to three) frame-buffer bytes they
+// cover, with edge masks for the clip.
+#include "screen/characters.h"
+
+#include <algorithm>
+#include <array>
+
+#include "screen/font.h"
+#include "screen/frame_buffer.h"
+
+namespace {
+
+// Each of four font bits becomes a 2-bit pixel of value 3.
+constexpr std::array<std::uint8_t, 16> NibbleExpansion = [] {
+  std::array<std::uint8_t, 16> table{};
+  for (int nibble = 0; nibble < 16; ++nibble) {
+    int expanded = 0;
+    for (int bit = 3; bit >= 0; --bit) expanded = (expanded << 2) | ((nibble >> bit) & 1 ? 3 : 0);
+    table[nibble] = static_cast<std::uint8_t>(expanded);
+  }
+  return table;
+}();
+
+// A glyph row as 16 bits of pixels, leftmost pixel in the top two bits.
+constexpr std::uint32_t expand_row(std::uint8_t bits) {
+  return (std::uint32_t{NibbleExpansion[bits >> 4]} << 8) | NibbleExpansion[bits & 15];
+}
+
+// The 24-bit mask of the pixels from column `first` to `last` (inclusive)
+// of the three bytes that start at pixel column `base`.
+constexpr std::uint32_t column_mask(int base, int first, int last) {
+  std::uint32_t mask = 0;
+  for (int x = first; x <= last; ++x) mask |= 0x3u << (22 - 2 * (x - base));
+  return mask;
+}
+
+// Writes the three bytes of one glyph row, each under its part of the masks.
+void draw_row(std::uint8_t* row, int first_byte, std::uint32_t cell, std::uint32_t ink, const GraphicsContext& context) {
+  std::uint8_t foreground = colour_byte(context.foreground);
+  std::uint8_t background = colour_byte(context.background);
+  // With foreground 0 an exclusive-or would change nothing: it inverts.
+  std::uint8_t flip = context.foreground == 0 ? 0xFF : foreground;
+  for (int k = 0; k < 3; ++k) {
+    std::uint8_t cell_mask = static_cast<std::uint8_t>(cell >> (16 - 8 * k));
+    if (cell_mask == 0) continue;
+    std::uint8_t ink_mask = static_cast<std::uint8_t>(ink >> (16 - 8 * k));
+    std::uint8_t& byte = row[first_byte + k];
+    switch (context.write_mode) {
+      case TransparentMode:
+        byte = static_cast<std::uint8_t>((byte & ~ink_mask) | (foreground & ink_mask));
+        break;
+      case ExclusiveOrMode:
+        byte = static_cast<std::uint8_t>(byte ^ (flip & ink_mask));
+        break;
+      default:
+        byte = static_cast<std::uint8_t>((byte & ~cell_mask) | (foreground & ink_mask) | (background & cell_mask & ~ink_mask));
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+// Draws one glyph at the cursor, or obeys one of the three control codes.
+void put_character(GraphicsContext& context, std::uint8_t code) {
+  switch (code) {
+    case BackspaceCode:
+      move_cursor_by(context, -GlyphWidth, 0);
+      return;
+    case CarriageReturnCode:
+      context.cursor_x = context.clip_left;
+      return;
+    case LineFeedCode:
+      move_cursor_by(context, 0, -GlyphHeight);
+      return;
+    default:
+      break;
+  }
+  const int x = context.cursor_x;
+  const int y = context.cursor_y;
+  move_cursor_by(context, GlyphWidth, 0);
+
+  const int first_column = std::max(x, static_cast<int>(context.clip_left));
+  const int last_column = std::min(x + GlyphWidth - 1, static_cast<int>(context.clip_right));
+  const int first_row = std::max(0, y - static_cast<int>(context.clip_top));
+  const int last_row = std::min(GlyphHeight - 1, y - static_cast<int>(context.clip_bottom));
+  if (first_column > last_column || first_row > last_row) return;
+
+  // The three bytes starting at the byte that holds the first visible
+  // column; the glyph's column 0 lies `shift` pixels into them (left of
+  // them when its left part is clipped away).
+  const int first_byte = first_column / 4;
+  const int base = first_byte * 4;
+  const int shift = x - base;
+  const std::uint32_t cell = column_mask(base, first_column, last_column);
+  const std::uint8_t* rows = font_glyph(code);
+  std::uint8_t* target = drawing_target();
+  for (int r = first_row; r <= last_row; ++r) {
+    std::uint32_t pixels = expand_row(rows[r]);
+    // shift is -7..3, so the glyph always moves left in the 32-bit word;
+    // what leaves the three bytes is clipped anyway.
+    std::uint32_t placed = pixels << (8 - 2 * shift);
+    draw_row(target + RowOffset[y - r], first_byte, cell, placed & cell, context);
+  }
+}

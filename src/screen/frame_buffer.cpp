@@ -1,0 +1,108 @@
+// The drawing target, pixel access and byte-wise clearing.
+#include "screen/frame_buffer.h"
+
+#include <cstring>
+
+#include "platform/bios.h"
+
+namespace {
+
+std::uint8_t* DrawingTarget = nullptr;
+std::uint8_t* WindowMemory = nullptr;
+// Open begin_off_screen_composition calls, and whether the outermost one
+// redirected drawing.
+int CompositionDepth = 0;
+bool CompositionRedirected = false;
+
+// The mask of pixel `x` within its byte (leftmost pixel in the top bits).
+constexpr std::uint8_t pixel_mask(int x) { return static_cast<std::uint8_t>(0xC0 >> ((x & 3) * 2)); }
+
+// Mask of the pixels from column `first` to column `last` of one byte
+// (0..3 each, first <= last).
+constexpr std::uint8_t span_mask(int first, int last) {
+  return static_cast<std::uint8_t>((0xFF >> (first * 2)) & (0xFF << ((3 - last) * 2)));
+}
+
+}  // namespace
+
+std::uint8_t* display_memory() { return CgaMemory.data(); }
+
+std::uint8_t* drawing_target() { return DrawingTarget ? DrawingTarget : display_memory(); }
+
+void set_drawing_target(std::uint8_t* target) { DrawingTarget = target; }
+
+void reset_drawing_target() {
+  DrawingTarget = nullptr;
+  CompositionDepth = 0;
+  CompositionRedirected = false;
+}
+
+// Redirects drawing into a copy of the display for the outermost call.
+void begin_off_screen_composition() {
+  if (CompositionDepth++ > 0) return;
+  CompositionRedirected = WindowMemory && drawing_target() == display_memory();
+  if (!CompositionRedirected) return;
+  std::memcpy(WindowMemory, display_memory(), FrameBufferSize);
+  DrawingTarget = WindowMemory;
+}
+
+// Copies the composed picture to the display when the outermost call ends.
+void show_off_screen_composition() {
+  if (CompositionDepth == 0 || --CompositionDepth > 0) return;
+  if (!CompositionRedirected) return;
+  CompositionRedirected = false;
+  DrawingTarget = nullptr;
+  std::memcpy(display_memory(), WindowMemory, FrameBufferSize);
+  display_refresh();
+}
+
+void attach_window_memory(std::uint8_t* memory) { WindowMemory = memory; }
+
+std::uint8_t* window_memory() { return WindowMemory; }
+
+int get_pixel(int x, int y) {
+  if (x < 0 || x > ScreenRight || y < 0 || y > ScreenTop) return 0;
+  std::uint8_t byte = drawing_target()[RowOffset[y] + x / 4];
+  return (byte >> ((3 - (x & 3)) * 2)) & 3;
+}
+
+void store_pixel(int x, int y, int colour) {
+  if (x < 0 || x > ScreenRight || y < 0 || y > ScreenTop) return;
+  std::uint8_t& byte = drawing_target()[RowOffset[y] + x / 4];
+  std::uint8_t mask = pixel_mask(x);
+  byte = static_cast<std::uint8_t>((byte & ~mask) | (colour_byte(colour) & mask));
+}
+
+void clear_screen(const GraphicsContext& context) {
+  std::memset(drawing_target(), colour_byte(context.background), FrameBufferSize);
+}
+
+// Fills whole bytes with memset and the edge bytes through masks.
+void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int y2) {
+  ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+  std::uint8_t fill = colour_byte(context.background);
+  int first_byte = area.left / 4;
+  int last_byte = area.right / 4;
+  std::uint8_t first_mask = span_mask(area.left & 3, first_byte == last_byte ? area.right & 3 : 3);
+  std::uint8_t last_mask = span_mask(0, area.right & 3);
+  std::uint8_t* target = drawing_target();
+  for (int y = area.bottom; y <= area.top; ++y) {
+    std::uint8_t* row = target + RowOffset[y];
+    row[first_byte] = static_cast<std::uint8_t>((row[first_byte] & ~first_mask) | (fill & first_mask));
+    if (last_byte == first_byte) continue;
+    if (last_byte > first_byte + 1) std::memset(row + first_byte + 1, fill, last_byte - first_byte - 1);
+    row[last_byte] = static_cast<std::uint8_t>((row[last_byte] & ~last_mask) | (fill & last_mask));
+  }
+}
+
+void clear_window(const GraphicsContext& context) {
+  clear_rectangle(context, context.clip_left, context.clip_top, context.clip_right, context.clip_bottom);
+}
+
+void save_screen() {
+  if (WindowMemory) std::memcpy(WindowMemory, display_memory(), FrameBufferSize);
+}
+
+void restore_screen() {
+  if (WindowMemory) std::memcpy(display_memory(), WindowMemory, FrameBufferSize);
+}

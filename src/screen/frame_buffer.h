@@ -1,0 +1,70 @@
+// The frame buffer the primitives draw into: the CGA display memory unless
+// drawing has been redirected to an off-screen buffer of the same layout,
+// the row table that maps y to it, pixel access, clearing, and the copies
+// of the whole screen to and from the window memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "screen/graphics_context.h"
+
+inline constexpr int FrameBufferSize = 16384;
+inline constexpr int BytesPerRow = 80;
+
+// Offset of each pixel row in the frame buffer, indexed by y (0 is the
+// bottom screen row, which is CGA scan line 199).
+inline constexpr std::array<std::uint16_t, ScreenHeight> RowOffset = [] {
+  std::array<std::uint16_t, ScreenHeight> offsets{};
+  for (int y = 0; y < ScreenHeight; ++y) {
+    int scan_line = ScreenTop - y;
+    offsets[y] = static_cast<std::uint16_t>((scan_line & 1) * 8192 + (scan_line / 2) * BytesPerRow);
+  }
+  return offsets;
+}();
+
+// A colour 0-3 repeated into all four pixels of a byte.
+constexpr std::uint8_t colour_byte(int colour) { return static_cast<std::uint8_t>((colour & 3) * 0x55); }
+
+// The display memory.
+std::uint8_t* display_memory();
+// Where the primitives draw now.
+std::uint8_t* drawing_target();
+// Redirects all drawing to `target`, 16384 bytes in the frame-buffer layout.
+void set_drawing_target(std::uint8_t* target);
+// Points drawing back at the display and abandons any composition (also
+// after a machine-stack restart).
+void reset_drawing_target();
+
+// The 16 KB window memory: where the whole screen is saved and where
+// windows are composed off-screen. Start-up attaches WindowBuffer; until
+// then the whole-screen copies do nothing and composition draws directly.
+void attach_window_memory(std::uint8_t* memory);
+std::uint8_t* window_memory();
+
+// Off-screen composition: the first begin copies the display into the
+// window memory and points drawing there; the matching show points drawing
+// back at the display and copies the window memory to it in one block.
+// Nested pairs compose into the same picture. Without window memory, or
+// while drawing is already redirected by the caller, drawing stays where
+// it is.
+void begin_off_screen_composition();
+void show_off_screen_composition();
+
+// The colour at (x, y) of the drawing target; 0 outside the screen.
+int get_pixel(int x, int y);
+// Stores colour at (x, y) of the drawing target, ignoring clip and mode;
+// nothing outside the screen.
+void store_pixel(int x, int y, int colour);
+
+// Fills the whole frame buffer with the background colour, ignoring the clip.
+void clear_screen(const GraphicsContext& context);
+// Orders the corners, clamps them to the screen (not to the clip) and fills
+// with the background colour.
+void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int y2);
+// Clears the clip rectangle.
+void clear_window(const GraphicsContext& context);
+
+// Copies the display to the window memory, or back.
+void save_screen();
+void restore_screen();
