@@ -13,7 +13,9 @@
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
 #include "platform/unwind.h"
+#include "screen/frame_buffer.h"
 #include "screen/video_mode.h"
+#include "screen/windows.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ void initialise_lisp_machine() { lisp_initialise(); }
 
 int run_calculator_only() {
   enter_graphics_mode();
+  clear_window(MainWindow.context);
   LPUSH(id::QUIT);
   MenuActive = true;
   // The calculator (enter_calculator) consumes QUIT and leaves its result;

@@ -14,6 +14,8 @@
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/unwind.h"
+#include "screen/frame_buffer.h"
+#include "screen/keyboard.h"
 #include "screen/setup.h"
 #include "screen/test_card.h"
 #include "screen/video_mode.h"
@@ -99,6 +101,8 @@ int run_system(const std::vector<std::string>& words) {
   }
   if (int refused = start_front_end()) return refused;
   install_screen_callouts();
+  attach_window_memory(WindowBuffer.data());
+  select_enhanced_keyboard(Arguments.enhanced_keyboard);
   register_base_window();
   probe_printer();
   install_interrupt_handlers();

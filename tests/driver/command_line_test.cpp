@@ -95,6 +95,18 @@ TEST(CommandLine, UnknownPlatformOptionIsRefused) {
   }
 }
 
+TEST(CommandLine, WithoutALessonFileTheCalculatorRunsAlone) {
+  ProgramRun run = run_velmar({"--headless", "no-such-lessons.dat", "users.bkm", "defers"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(CommandLine, WithoutADisplayTheRunExplainsHowToStart) {
+  ProgramRun run = run_velmar({"no-such-lessons.dat", "users.bkm", "defers"});
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << run.err;
+}
+
 TEST(CommandLine, HelpAndVersion) {
   ProgramRun help = run_velmar({"--help"});
   EXPECT_EQ(help.exit_code, 0);
