@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +31,7 @@
 #include "screen/keyboard.h"
 #include "screen/windows.h"
 #include "support/frame_probe.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -73,16 +71,10 @@ void record_break() {
 
 // A fresh current directory, the disk records forgotten and the host calls
 // counted.
-class FileLayer : public ::testing::Test {
+class FileLayer : public TempDirectoryTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velmar-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(root.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(TempDirectoryTest::SetUp());
     reset_callouts();
     reset_host_file_calls();
     reset_disk_records();
@@ -112,18 +104,8 @@ class FileLayer : public ::testing::Test {
     reset_callouts();
     reset_disk_records();
     platform_options.drive_directories = {};
-    ASSERT_EQ(chdir(previous.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+    TempDirectoryTest::TearDown();
   }
-
-  void write_host_file(const std::string& path, const std::string& text) {
-    std::ofstream(root + "/" + path, std::ios::binary) << text;
-  }
-
-  void make_directory(const std::string& path) { ASSERT_EQ(mkdir((root + "/" + path).c_str(), 0755), 0); }
-
-  std::string root;
-  std::string previous;
 };
 
 TEST_F(FileLayer, DeviceNamesAreRefusedWithoutAsking) {

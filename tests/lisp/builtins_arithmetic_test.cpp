@@ -16,7 +16,7 @@
 
 namespace {
 
-using Arithmetic = BuiltinsTest;
+using Arithmetic = LispTest;
 using Int128 = __int128;
 
 // Pushes the integer v, normalised.
@@ -150,7 +150,7 @@ TEST_F(Arithmetic, SmallBigAndFloatingOperations) {
     for (Int128 a : c.arguments) args += " " + decimal(a);
     EXPECT_EQ(on_integers(c.native, c.arguments), c.result) << c.name << args;
   }
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Arithmetic, ResultsAreNormalised) {
@@ -174,13 +174,7 @@ TEST_F(Arithmetic, ResultsAreNormalised) {
 }
 
 TEST_F(Arithmetic, FloatingNumbers) {
-  struct Case {
-    void (*native)();
-    const char* name;
-    std::initializer_list<const char*> arguments;
-    const char* result;
-  };
-  const Case cases[] = {
+  expect_cases({
       {PLUS, "PLUS", {"1.5", "2"}, "3.500000"},
       {PLUS, "PLUS", {"100000", "0.5"}, "100000.500000"},
       {DIFFERENCE, "DIFFERENCE", {"2", "0.25"}, "1.750000"},
@@ -196,19 +190,14 @@ TEST_F(Arithmetic, FloatingNumbers) {
       {IABS, "IABS", {"2.5"}, "2.500000"},
       {IPWR, "IPWR", {"1.5", "2"}, "2.250000"},
       {IPWR, "IPWR", {"2.0", "10"}, "1024.000000"},
-  };
-  for (const Case& c : cases) {
-    std::string args;
-    for (const char* a : c.arguments) args += std::string(" ") + a;
-    EXPECT_EQ(call(c.native, c.arguments), c.result) << c.name << args;
-  }
+  });
   // Floating arithmetic always makes a new floating number, even of 0.
   push_datum("0.5");
   push_datum("0.5");
   DIFFERENCE();
   EXPECT_TRUE(is_float(element(0)));
   EXPECT_EQ(float_value(element(0)), 0.0);
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Arithmetic, NonNumbersAreErrorsThatLeaveTheFirstArgument) {
@@ -217,7 +206,7 @@ TEST_F(Arithmetic, NonNumbersAreErrorsThatLeaveTheFirstArgument) {
     const char* name;
     std::initializer_list<const char*> arguments;
     const char* result;
-    std::vector<BuiltinError> errors;
+    std::vector<RecordedLispError> errors;
   };
   const char* plus = " non-numeric argument for PLUS/DIFFERENCE";
   const char* minus = " non-numeric argument for MINUS";
@@ -255,11 +244,10 @@ TEST_F(Arithmetic, NonNumbersAreErrorsThatLeaveTheFirstArgument) {
       {IABS, "IABS", {"NIL"}, "NIL", {{minusp, "NIL"}}},
   };
   for (const Case& c : cases) {
-    BuiltinErrors.clear();
-    std::string args;
-    for (const char* a : c.arguments) args += std::string(" ") + a;
-    EXPECT_EQ(call(c.native, c.arguments), c.result) << c.name << args;
-    EXPECT_EQ(BuiltinErrors, c.errors) << c.name << args;
+    LispErrors.clear();
+    const std::string description = call_description(c.name, c.arguments);
+    EXPECT_EQ(call(c.native, c.arguments), c.result) << description;
+    EXPECT_EQ(LispErrors, c.errors) << description;
   }
 }
 
@@ -352,7 +340,7 @@ TEST_F(Arithmetic, RandomIntegersAgreeWith128BitArithmetic) {
     EXPECT_EQ(element(0), a < 0 ? id::YES : NIL) << "MINUSP " << context;
     clear_value_stack();
   }
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
   EXPECT_GT(CollectorRunCount.intgc, 0) << "the digit pool should have been collected on the way";
 }
 
@@ -496,7 +484,7 @@ TEST_F(Arithmetic, LargeIntegersAgreeWithDecimalArithmetic) {
       }
     }
   }
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Arithmetic, DivisionNeedingDigitCorrections) {

@@ -9,22 +9,7 @@
 
 namespace {
 
-using Lists = BuiltinsTest;
-
-struct Case {
-  void (*native)();
-  const char* name;
-  std::initializer_list<const char*> arguments;
-  const char* result;
-};
-
-void expect_cases(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    std::string args;
-    for (const char* a : c.arguments) args += std::string(" ") + a;
-    EXPECT_EQ(call(c.native, c.arguments), c.result) << c.name << args;
-  }
-}
+using Lists = LispTest;
 
 // Allocates unreachable pairs until only `left` pairs can be handed out
 // before the next collection.
@@ -167,14 +152,14 @@ TEST_F(Lists, Mapping) {
       {MAP2, "MAP2", {"CONS", "(A . B)", "X"}, "((A . X))"},
   });
   EXPECT_EQ(Visited, (std::vector<std::string>{"P", "Q"}));
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Lists, MappingAFunctionWithoutANative) {
   EXPECT_EQ(call(MAPCAR, {"FOO", "(1 2)"}), "(NIL NIL)");
-  const std::vector<BuiltinError> expected = {{"undefined function for APPLY", "FOO"},
+  const std::vector<RecordedLispError> expected = {{"undefined function for APPLY", "FOO"},
                                               {"undefined function for APPLY", "FOO"}};
-  EXPECT_EQ(BuiltinErrors, expected);
+  EXPECT_EQ(LispErrors, expected);
 }
 
 TEST_F(Lists, MapnOfNilOverflowsTheValueStack) {
@@ -202,14 +187,8 @@ TEST_F(Lists, Factorial) {
 TEST_F(Lists, CopiesSurviveACollectionHalfWay) {
   // Each copy needs more pairs than are left, so RECLAIM runs in the middle
   // of it; the parts already built must survive.
-  struct Copy {
-    void (*native)();
-    const char* name;
-    std::initializer_list<const char*> arguments;
-    const char* result;
-  };
   const char* list = "(A B C D E F G H I J K L M N O P Q R S T)";
-  const Copy copies[] = {
+  const NativeCase copies[] = {
       {REVERSE, "REVERSE", {list}, "(T S R Q P O N M L K J I H G F E D C B A)"},
       {APPEND, "APPEND", {list, "(Z)"}, "(A B C D E F G H I J K L M N O P Q R S T Z)"},
       {DELETE, "DELETE", {"C", list}, "(A B D E F G H I J K L M N O P Q R S T)"},
@@ -234,7 +213,7 @@ TEST_F(Lists, CopiesSurviveACollectionHalfWay) {
     LPUSH(NIL);
     CONS();
   };
-  for (const Copy& c : copies) {
+  for (const NativeCase& c : copies) {
     int depth = StackTop;
     for (const char* a : c.arguments) push_datum(a);
     leave_free_pairs(5);

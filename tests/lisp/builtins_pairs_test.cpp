@@ -8,17 +8,10 @@
 
 namespace {
 
-using Pairs = BuiltinsTest;
-
-struct Case {
-  void (*native)();
-  const char* name;
-  std::initializer_list<const char*> arguments;
-  const char* result;
-};
+using Pairs = LispTest;
 
 TEST_F(Pairs, AccessorsFollowTheAtomRules) {
-  const Case cases[] = {
+  expect_cases({
       {CONS, "CONS", {"1", "2"}, "(1 . 2)"},
       {CONS, "CONS", {"A", "NIL"}, "(A)"},
       {CAR, "CAR", {"(A B)"}, "A"},
@@ -62,13 +55,8 @@ TEST_F(Pairs, AccessorsFollowTheAtomRules) {
       {NTH, "NTH", {"(A B C)", "-2"}, "NIL"},
       {NTH, "NTH", {"X", "2"}, "X"},
       {NTH, "NTH", {"(A B . C)", "Z"}, "C"},  // read as the small integer 90 - 4096
-  };
-  for (const Case& c : cases) {
-    std::string args;
-    for (const char* a : c.arguments) args += std::string(" ") + a;
-    EXPECT_EQ(call(c.native, c.arguments), c.result) << c.name << args;
-  }
-  EXPECT_TRUE(BuiltinErrors.empty());
+  });
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Pairs, ConsKeepsItsArgumentsAcrossACollection) {
@@ -91,14 +79,14 @@ TEST_F(Pairs, ReplacingFieldsOfAPair) {
   RPLACD();
   EXPECT_EQ(printed_form(slot_value(StackTop)), "(Z . 5)");
   EXPECT_EQ(StackTop, 1);
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Pairs, ReplacingFieldsOfAnAtomIsAnErrorThatLeavesTheAtom) {
   EXPECT_EQ(call(RPLACA, {"7", "X"}), "7");
   EXPECT_EQ(call(RPLACD, {"A", "X"}), "A");
-  const std::vector<BuiltinError> expected = {{"not pair for RPLACA", "7"}, {"not pair for RPLACD", "A"}};
-  EXPECT_EQ(BuiltinErrors, expected);
+  const std::vector<RecordedLispError> expected = {{"not pair for RPLACA", "7"}, {"not pair for RPLACD", "A"}};
+  EXPECT_EQ(LispErrors, expected);
 }
 
 TEST_F(Pairs, CarRunsTheStackCheck) {

@@ -8,22 +8,7 @@
 
 namespace {
 
-using Predicates = BuiltinsTest;
-
-struct Case {
-  void (*native)();
-  const char* name;
-  std::initializer_list<const char*> arguments;
-  const char* result;
-};
-
-void expect_cases(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    std::string args;
-    for (const char* a : c.arguments) args += std::string(" ") + a;
-    EXPECT_EQ(call(c.native, c.arguments), c.result) << c.name << args;
-  }
-}
+using Predicates = LispTest;
 
 TEST_F(Predicates, KindsOfValues) {
   expect_cases({
@@ -66,7 +51,7 @@ TEST_F(Predicates, KindsOfValues) {
       {ONEP, "ONEP", {"1.0"}, "NIL"},
       {ONEP, "ONEP", {"2"}, "NIL"},
   });
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Predicates, IdentityAndEquality) {
@@ -157,14 +142,14 @@ TEST_F(Predicates, IdentifierOrder) {
   LPUSH(id::ch('Z'));
   IDORDERP();
   EXPECT_EQ(LPOP(), NIL);
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Predicates, IdentifierOrderOfOtherValuesIsAnError) {
   EXPECT_EQ(call(IDORDERP, {"A", "5"}), "NIL");
   EXPECT_EQ(call(IDORDERP, {"(A)", "B"}), "NIL");
-  const std::vector<BuiltinError> expected = {{"bad type for IDORDERP", "5"}, {"bad type for IDORDERP", "B"}};
-  EXPECT_EQ(BuiltinErrors, expected);
+  const std::vector<RecordedLispError> expected = {{"bad type for IDORDERP", "5"}, {"bad type for IDORDERP", "B"}};
+  EXPECT_EQ(LispErrors, expected);
 }
 
 TEST_F(Predicates, NumericOrderAcrossKinds) {
@@ -213,7 +198,7 @@ TEST_F(Predicates, NumericOrderAcrossKinds) {
   LPUSH(small_int(-5));
   LESSP();
   EXPECT_EQ(LPOP(), id::YES);
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Predicates, NumericPredicatesOfNonNumbers) {
@@ -224,12 +209,12 @@ TEST_F(Predicates, NumericPredicatesOfNonNumbers) {
   EXPECT_EQ(call(GREATERP, {"A", "2"}), "2");
   EXPECT_EQ(call(PLUSP, {"X"}), "0");
   EXPECT_EQ(call(MINUSP, {"Y"}), "Y");
-  const std::vector<BuiltinError> expected = {
+  const std::vector<RecordedLispError> expected = {
       {" non-numeric argument for LESSP/GREATERP", "2"}, {" non-numeric argument for LESSP/GREATERP", "B"},
       {" non-numeric argument for LESSP/GREATERP", "A"}, {" non-numeric argument for LESSP/GREATERP", "X"},
       {" non-numeric argument for MINUSP", "Y"},
   };
-  EXPECT_EQ(BuiltinErrors, expected);
+  EXPECT_EQ(LispErrors, expected);
 }
 
 }  // namespace

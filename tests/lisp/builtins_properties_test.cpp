@@ -8,12 +8,12 @@
 
 namespace {
 
-using Properties = BuiltinsTest;
+using Properties = LispTest;
 
 TEST_F(Properties, SetStoresInTheValueCell) {
   EXPECT_EQ(call(SET, {"X", "(1 2)"}), "(1 2)");
   EXPECT_EQ(printed_form(value_cell(id::ch('X'))), "(1 2)");
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Properties, ValueCellAndPropertyListOfANonIdentifier) {
@@ -22,13 +22,13 @@ TEST_F(Properties, ValueCellAndPropertyListOfANonIdentifier) {
   EXPECT_EQ(call(SET, {"7", "5"}), "5");
   EXPECT_EQ(call(PLIST, {"\"X\""}), "\"X\"");
   EXPECT_EQ(call(SETPLIST, {"(A)", "((P . 1))"}), "((P . 1))");
-  const std::vector<BuiltinError> expected = {
+  const std::vector<RecordedLispError> expected = {
       {"not ID for SET", "(ADDRESS . 1234)"},
       {"not ID for SET", "7"},
       {"not ID for PLIST", "\"X\""},
       {"not ID for SETPLIST", "(A)"},
   };
-  EXPECT_EQ(BuiltinErrors, expected);
+  EXPECT_EQ(LispErrors, expected);
 }
 
 TEST_F(Properties, PutReplacesAndRempropRemoves) {
@@ -45,7 +45,7 @@ TEST_F(Properties, PutReplacesAndRempropRemoves) {
   EXPECT_EQ(call(REMPROP, {"X", "SIZE"}), "NIL");
   EXPECT_EQ(call(PLIST, {"X"}), "NIL");
   EXPECT_EQ(call(GET, {"X", "COLOR"}), "NIL");
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Properties, GetFindsTheFirstEntryAndSkipsNonPairs) {
@@ -54,7 +54,7 @@ TEST_F(Properties, GetFindsTheFirstEntryAndSkipsNonPairs) {
   for (auto [indicator, value] : cases) EXPECT_EQ(call(GET, {"Y", indicator}), value) << indicator;
   EXPECT_EQ(call(GET, {"5", "COLOR"}), "NIL");
   EXPECT_EQ(call(GET, {"(A)", "COLOR"}), "NIL");
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Properties, PutWithIndicatorsThatAreNotIdentifiers) {
@@ -65,7 +65,7 @@ TEST_F(Properties, PutWithIndicatorsThatAreNotIdentifiers) {
   EXPECT_EQ(call(PLIST, {"Z"}), "((10000 . B) (10000 . A))");
   // PUT of a non-identifier changes nothing and answers the value.
   EXPECT_EQ(call(PUT, {"7", "P", "V"}), "V");
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Properties, PutNilWithoutAnEntryLeavesTheListAlone) {
@@ -118,7 +118,7 @@ TEST_F(Properties, CharactersAndCodes) {
   LPUSH(id::ch(1));
   CHRVAL();
   EXPECT_EQ(LPOP(), small_int(1));
-  EXPECT_TRUE(BuiltinErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 TEST_F(Properties, CharacterConversionErrorsLeaveTheArgument) {
@@ -126,12 +126,12 @@ TEST_F(Properties, CharacterConversionErrorsLeaveTheArgument) {
       {ASCII, "A"}, {ASCII, "100000"}, {ASCII, "\"6\""}, {CHRVAL, "NIL"}, {CHRVAL, "AB"}, {CHRVAL, "65"},
   };
   for (auto [native, argument] : cases) EXPECT_EQ(call(native, {argument}), argument);
-  const std::vector<BuiltinError> expected = {
+  const std::vector<RecordedLispError> expected = {
       {"not integer for ASCII", "A"},     {"not integer for ASCII", "100000"},
       {"not integer for ASCII", "\"6\""}, {"not character for CHRVAL", "NIL"},
       {"not character for CHRVAL", "AB"}, {"not character for CHRVAL", "65"},
   };
-  EXPECT_EQ(BuiltinErrors, expected);
+  EXPECT_EQ(LispErrors, expected);
 }
 
 }  // namespace

@@ -1,48 +1,14 @@
 // Helpers of the built-in function tests: arguments written as LISP text and
 // read with the system's reader, results compared by their printed form,
-// and LISP errors recorded (message and culprit) instead of opening the
-// break loop.
+// and tables of calls checked one by one.
 #pragma once
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
-#include "lisp/lisp_error.h"
-#include "lisp/printer.h"
-#include "lisp/reader.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
 #include "lisp_fixture.h"
-
-// One LISP error as lisp_error received it; the culprit as printed.
-struct BuiltinError {
-  std::string message;
-  std::string culprit;
-  bool operator==(const BuiltinError&) const = default;
-};
-inline std::vector<BuiltinError> BuiltinErrors;
-
-// The printed form of v, as PRIN1 would write it.
-inline std::string printed_form(LispValue v) {
-  LPUSH(v);
-  EXPLODE();
-  std::string text;
-  for (LispValue l = slot_value(StackTop); is_pair(l); l = cdr_of(l)) {
-    text += static_cast<char>(identifier_number(car_of(l)));
-  }
-  LPOP();
-  return text;
-}
-
-inline const char* DatumText = "";
-inline int datum_source() { return *DatumText ? static_cast<unsigned char>(*DatumText++) : -1; }
-
-// Reads the datum written in `text` and pushes it.
-inline void push_datum(const char* text) {
-  DatumText = text;
-  read_datum(datum_source);
-}
 
 // Pushes the arguments (each read from its text), calls `native`, and
 // answers the printed form of its one result, which it pops. Fails the test
@@ -58,18 +24,25 @@ inline std::string call(void (*native)(), std::initializer_list<const char*> arg
   return result;
 }
 
-// The LISP machine with LISP errors recorded.
-class BuiltinsTest : public LispTest {
- protected:
-  void SetUp() override {
-    LispTest::SetUp();
-    BuiltinErrors.clear();
-    lisp_error_observer = [](const char* message, LispValue culprit) {
-      BuiltinErrors.push_back({message, printed_form(culprit)});
-    };
-  }
-  void TearDown() override {
-    lisp_error_observer = nullptr;
-    LispTest::TearDown();
-  }
+// One call of a native on arguments written as text, and the printed form
+// of the result it must give.
+struct NativeCase {
+  void (*native)();
+  const char* name;
+  std::initializer_list<const char*> arguments;
+  const char* result;
 };
+
+// Names a call in a failure message: the native's name, then its arguments.
+inline std::string call_description(const char* name, std::initializer_list<const char*> arguments) {
+  std::string description = name;
+  for (const char* argument : arguments) description += std::string(" ") + argument;
+  return description;
+}
+
+// Makes every call of the table and checks each result.
+inline void expect_cases(std::initializer_list<NativeCase> cases) {
+  for (const NativeCase& c : cases) {
+    EXPECT_EQ(call(c.native, c.arguments), c.result) << call_description(c.name, c.arguments);
+  }
+}

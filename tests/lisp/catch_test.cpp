@@ -49,7 +49,7 @@ void count_then_catch() {
   int base = native_enter(0);
   ++OuterCalls;
   LPUSH(intern_name("B"));
-  push_form("(RETRYONCE)");
+  push_datum("(RETRYONCE)");
   CATCH();
   native_return(base, slot_value(StackTop));
 }
@@ -72,7 +72,7 @@ void nest_catches() {
   DeepestCatchDepth = std::max(DeepestCatchDepth, CatchStack.depth);
   LPUSH(intern_name("A"));
   // The form's own CATCH is the first frame; the 47th NEST makes the 48th.
-  push_form(NestLevel < CatchStackFrames ? "(NEST)" : "(QUOTE Z)");
+  push_datum(NestLevel < CatchStackFrames ? "(NEST)" : "(QUOTE Z)");
   CATCH();
   native_return(base, slot_value(StackTop));
 }
@@ -117,7 +117,7 @@ void catch_deep_inside() {
     catch_deep_inside();
   } else {
     LPUSH(intern_name("A"));
-    push_form("(DEEP)");
+    push_datum("(DEEP)");
     CATCH();
   }
   native_return(base, slot_value(StackTop));
@@ -136,7 +136,7 @@ void catch_near_floor() {
     catch_near_floor();
   } else {
     LPUSH(NIL);
-    push_form("(DEEP)");
+    push_datum("(DEEP)");
     CATCH();
   }
   native_return(base, intern_name("FINISHED"));
@@ -165,9 +165,9 @@ class CatchTest : public EvaluatorTest {
     bind("DEEPEVAL", recurse_through_eval);
     bind("DEEPINSIDE", catch_deep_inside);
     bind("NEARFLOOR", catch_near_floor);
-    push_form("(DEEPEVAL)");
+    push_datum("(DEEPEVAL)");
     value_cell(intern_name("DEEPFORM")) = LPOP();
-    push_form("(QUOTE DONE)");
+    push_datum("(QUOTE DONE)");
     value_cell(intern_name("NEWFORM")) = LPOP();
   }
   void TearDown() override {
@@ -180,45 +180,37 @@ class CatchTest : public EvaluatorTest {
 
 // ---- frames, tags and values -----------------------------------------------------
 
-struct CatchCase {
-  const char* form;
-  const char* value;
-};
-
-// Names the case by its form in test listings.
-void PrintTo(const CatchCase& c, std::ostream* os) { *os << c.form; }
-
-class CatchFormTest : public CatchTest, public testing::WithParamInterface<CatchCase> {};
+class CatchFormTest : public CatchTest, public testing::WithParamInterface<FormCase> {};
 
 TEST_P(CatchFormTest, GivesValue) {
   const int depth = StackTop;
   EXPECT_EQ(evaluated(GetParam().form), GetParam().value) << GetParam().form;
   EXPECT_EQ(StackTop, depth);
   EXPECT_EQ(CatchStack.depth, 0);
-  EXPECT_TRUE(RecordedLispErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CatchFormTest,
     testing::Values(
         // No throw: the form's value.
-        CatchCase{"(CATCH (QUOTE A) (QUOTE (CONS 1 2)))", "(1 . 2)"},
-        CatchCase{"(CATCH (QUOTE A) (QUOTE (THROW (QUOTE A) 5)))", "5"},
+        FormCase{"(CATCH (QUOTE A) (QUOTE (CONS 1 2)))", "(1 . 2)"},
+        FormCase{"(CATCH (QUOTE A) (QUOTE (THROW (QUOTE A) 5)))", "5"},
         // A throw to B passes the frame of A and lands in the frame of B.
-        CatchCase{"(CATCH (QUOTE B) (QUOTE (LIST (CATCH (QUOTE A) (QUOTE (THROW (QUOTE B) 9))))))", "9"},
+        FormCase{"(CATCH (QUOTE B) (QUOTE (LIST (CATCH (QUOTE A) (QUOTE (THROW (QUOTE B) 9))))))", "9"},
         // A frame with tag NIL catches a throw to any tag.
-        CatchCase{"(CATCH NIL (QUOTE (THROW (QUOTE ANY) 5)))", "5"},
-        CatchCase{"(CATCH (QUOTE B) (QUOTE (LIST (CATCH NIL (QUOTE (THROW (QUOTE B) 9))))))", "(9)"},
+        FormCase{"(CATCH NIL (QUOTE (THROW (QUOTE ANY) 5)))", "5"},
+        FormCase{"(CATCH (QUOTE B) (QUOTE (LIST (CATCH NIL (QUOTE (THROW (QUOTE B) 9))))))", "(9)"},
         // A throw with tag NIL is caught by the innermost frame.
-        CatchCase{"(CATCH (QUOTE A) (QUOTE (LIST (CATCH (QUOTE B) (QUOTE (THROW NIL 7))))))", "(7)"},
+        FormCase{"(CATCH (QUOTE A) (QUOTE (LIST (CATCH (QUOTE B) (QUOTE (THROW NIL 7))))))", "(7)"},
         // The thrown value is evaluated as an argument, then stored as is.
-        CatchCase{"(CATCH (QUOTE A) (QUOTE (THROW (QUOTE A) (QUOTE (X Y)))))", "(X Y)"},
+        FormCase{"(CATCH (QUOTE A) (QUOTE (THROW (QUOTE A) (QUOTE (X Y)))))", "(X Y)"},
         // Working values above the frame are cut away.
-        CatchCase{"(CATCH (QUOTE B) (QUOTE (PUSHFIVE)))", "42"},
-        CatchCase{"(LIST 1 (CATCH (QUOTE B) (QUOTE (LIST 2 (PUSHFIVE)))) 3)", "(1 42 3)"},
+        FormCase{"(CATCH (QUOTE B) (QUOTE (PUSHFIVE)))", "42"},
+        FormCase{"(LIST 1 (CATCH (QUOTE B) (QUOTE (LIST 2 (PUSHFIVE)))) 3)", "(1 42 3)"},
         // RETRY evaluates the frame's slot again.
-        CatchCase{"(CATCH (QUOTE A) (QUOTE (RETRYCOUNT)))", "3"},
-        CatchCase{"(CATCH (QUOTE A) (QUOTE (REPLACEFORM)))", "DONE"}));
+        FormCase{"(CATCH (QUOTE A) (QUOTE (RETRYCOUNT)))", "3"},
+        FormCase{"(CATCH (QUOTE A) (QUOTE (REPLACEFORM)))", "DONE"}));
 
 // THROW and RETRY treat a NIL tag differently: RETRY looks for a frame whose
 // tag is NIL, which here is the outer one.
@@ -232,9 +224,9 @@ TEST_F(CatchTest, RetryWithNilTagFindsANilFrame) {
 TEST_F(CatchTest, FortyEighthCatchIsRefused) {
   EXPECT_EQ(evaluated("(CATCH (QUOTE A) (QUOTE (NEST)))"), "(QUOTE Z)");
   EXPECT_EQ(DeepestCatchDepth, CatchStackFrames);
-  ASSERT_EQ(RecordedLispErrors.size(), 1u);
-  EXPECT_EQ(RecordedLispErrors[0].message, "Context stack overflow in CATCH");
-  EXPECT_EQ(RecordedLispErrors[0].culprit, "NIL");
+  ASSERT_EQ(LispErrors.size(), 1u);
+  EXPECT_EQ(LispErrors[0].message, "Context stack overflow in CATCH");
+  EXPECT_EQ(LispErrors[0].culprit, "NIL");
   EXPECT_EQ(CatchStack.depth, 0);
 }
 
@@ -242,7 +234,7 @@ TEST_F(CatchTest, FortyEighthCatchIsRefused) {
 TEST_F(CatchTest, UncaughtTransferEndsWith104) {
   for (const char* form : {"(THROW (QUOTE A) 1)", "(CATCH (QUOTE B) (QUOTE (THROW (QUOTE A) 1)))",
                            "(RETRY (QUOTE A))", "(CATCH (QUOTE B) (QUOTE (RETRY NIL)))"}) {
-    push_form(form);
+    push_datum(form);
     int value = 0;
     try {
       EVAL();
@@ -257,7 +249,7 @@ TEST_F(CatchTest, UncaughtTransferEndsWith104) {
 
 // An unwind that is no LISP transfer takes the frames it passes with it.
 TEST_F(CatchTest, FatalUnwindAbandonsFrames) {
-  push_form("(CATCH (QUOTE A) (QUOTE (CATCH (QUOTE B) (QUOTE (FATAL)))))");
+  push_datum("(CATCH (QUOTE A) (QUOTE (CATCH (QUOTE B) (QUOTE (FATAL)))))");
   EXPECT_THROW(EVAL(), FatalUnwind);
   EXPECT_EQ(CatchStack.depth, 0);
   clear_value_stack();
@@ -349,7 +341,7 @@ TEST_F(CatchTest, RestartDrawsOnTheDisplayAgain) {
 // Without any frame the exhaustion reaches the top level, whose restart
 // routine ends the program with message 104.
 TEST_F(CatchTest, RunawayWithoutFrameReachesTopLevel) {
-  push_form("(DEEP)");
+  push_datum("(DEEP)");
   EXPECT_THROW(EVAL(), MachineStackExhausted);
   EXPECT_TRUE(ends_in_restart([] { machine_stack_restart(); }));
   EXPECT_EQ(ReportedErrors, std::vector<int>{209});

@@ -2,8 +2,6 @@
 // EVLIS, and the control functions COND, EVAND, EVOR, TRACE and UNTRACE.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "eval_support.h"
 #include "lisp/eval.h"
 #include "lisp/identifiers.h"
@@ -11,49 +9,41 @@
 
 namespace {
 
-struct EvalCase {
-  const char* form;
-  const char* value;
-};
-
-// Names the case by its form in test listings.
-void PrintTo(const EvalCase& c, std::ostream* os) { *os << c.form; }
-
-class EvalTest : public EvaluatorTest, public testing::WithParamInterface<EvalCase> {};
+class EvalTest : public EvaluatorTest, public testing::WithParamInterface<FormCase> {};
 
 TEST_P(EvalTest, GivesValue) {
   const int depth = StackTop;
   EXPECT_EQ(evaluated(GetParam().form), GetParam().value) << GetParam().form;
   EXPECT_EQ(StackTop, depth);
-  EXPECT_TRUE(RecordedLispErrors.empty());
+  EXPECT_TRUE(LispErrors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, EvalTest,
     testing::Values(
         // Atoms: identifiers give their value cell, everything else itself.
-        EvalCase{"7", "7"}, EvalCase{"FRESHNAME", "FRESHNAME"}, EvalCase{"NIL", "NIL"},
-        EvalCase{"\"ABC\"", "\"ABC\""}, EvalCase{"2.5", "2.500000"},
+        FormCase{"7", "7"}, FormCase{"FRESHNAME", "FRESHNAME"}, FormCase{"NIL", "NIL"},
+        FormCase{"\"ABC\"", "\"ABC\""}, FormCase{"2.5", "2.500000"},
         // The special forms.
-        EvalCase{"(QUOTE (A B))", "(A B)"}, EvalCase{"(QUOTE)", "NIL"},
-        EvalCase{"(QUOTE A B)", "A"}, EvalCase{"(LIST 1 (QUOTE A))", "(1 A)"},
-        EvalCase{"(LIST)", "NIL"}, EvalCase{"(SETQ Y (QUOTE (1 2)))", "(1 2)"},
+        FormCase{"(QUOTE (A B))", "(A B)"}, FormCase{"(QUOTE)", "NIL"},
+        FormCase{"(QUOTE A B)", "A"}, FormCase{"(LIST 1 (QUOTE A))", "(1 A)"},
+        FormCase{"(LIST)", "NIL"}, FormCase{"(SETQ Y (QUOTE (1 2)))", "(1 2)"},
         // Application: arguments evaluated, a dotted tail is one more.
-        EvalCase{"(CONS 1 (QUOTE A))", "(1 . A)"}, EvalCase{"(CONS 1 . 2)", "(1 . 2)"},
-        EvalCase{"(APPLY (QUOTE CONS) (QUOTE (1 2)))", "(1 . 2)"},
-        EvalCase{"(EVAL (QUOTE (QUOTE Z)))", "Z"},
-        EvalCase{"(EVLIS (QUOTE (1 (QUOTE A) . 2)))", "(1 A 2)"},
-        EvalCase{"(EVLIS 5)", "5"}, EvalCase{"(EVLIS NIL)", "NIL"},
+        FormCase{"(CONS 1 (QUOTE A))", "(1 . A)"}, FormCase{"(CONS 1 . 2)", "(1 . 2)"},
+        FormCase{"(APPLY (QUOTE CONS) (QUOTE (1 2)))", "(1 . 2)"},
+        FormCase{"(EVAL (QUOTE (QUOTE Z)))", "Z"},
+        FormCase{"(EVLIS (QUOTE (1 (QUOTE A) . 2)))", "(1 A 2)"},
+        FormCase{"(EVLIS 5)", "5"}, FormCase{"(EVLIS NIL)", "NIL"},
         // COND's clauses arrive quoted: it is an ordinary function.
-        EvalCase{"(COND (QUOTE ((NIL 1) (5))))", "5"},
-        EvalCase{"(COND (QUOTE ((NIL 1))))", "NIL"},
-        EvalCase{"(COND (QUOTE ((NIL 1) (T 2 3) (T 4))))", "3"},
-        EvalCase{"(COND (QUOTE ((1 (QUOTE A)))))", "A"}, EvalCase{"(COND NIL)", "NIL"},
+        FormCase{"(COND (QUOTE ((NIL 1) (5))))", "5"},
+        FormCase{"(COND (QUOTE ((NIL 1))))", "NIL"},
+        FormCase{"(COND (QUOTE ((NIL 1) (T 2 3) (T 4))))", "3"},
+        FormCase{"(COND (QUOTE ((1 (QUOTE A)))))", "A"}, FormCase{"(COND NIL)", "NIL"},
         // EVAND and EVOR answer T, not YES.
-        EvalCase{"(EVAND (QUOTE (1 2)))", "T"}, EvalCase{"(EVAND (QUOTE (1 NIL 2)))", "NIL"},
-        EvalCase{"(EVAND NIL)", "T"}, EvalCase{"(EVOR (QUOTE (NIL NIL)))", "NIL"},
-        EvalCase{"(EVOR (QUOTE (NIL 3)))", "T"}, EvalCase{"(EVOR NIL)", "NIL"},
-        EvalCase{"(TRACE)", "YES"}, EvalCase{"(UNTRACE)", "NIL"}));
+        FormCase{"(EVAND (QUOTE (1 2)))", "T"}, FormCase{"(EVAND (QUOTE (1 NIL 2)))", "NIL"},
+        FormCase{"(EVAND NIL)", "T"}, FormCase{"(EVOR (QUOTE (NIL NIL)))", "NIL"},
+        FormCase{"(EVOR (QUOTE (NIL 3)))", "T"}, FormCase{"(EVOR NIL)", "NIL"},
+        FormCase{"(TRACE)", "YES"}, FormCase{"(UNTRACE)", "NIL"}));
 
 TEST_F(EvaluatorTest, SetqAssignsTheValueCell) {
   EXPECT_EQ(evaluated("(SETQ X 5)"), "5");
@@ -78,12 +68,12 @@ TEST_F(EvaluatorTest, UndefinedFunctionReportsAndGivesNil) {
   };
   for (const Case& c : {Case{"(FOO 1)", "FOO"}, Case{"((A) 1)", "(A)"}, Case{"(5)", "5"},
                         Case{"(APPLY (QUOTE BAR) NIL)", "BAR"}}) {
-    RecordedLispErrors.clear();
+    LispErrors.clear();
     const int depth = StackTop;
     EXPECT_EQ(evaluated(c.form), "NIL") << c.form;
-    ASSERT_EQ(RecordedLispErrors.size(), 1u) << c.form;
-    EXPECT_EQ(RecordedLispErrors[0].message, "undefined function for APPLY");
-    EXPECT_EQ(RecordedLispErrors[0].culprit, c.culprit);
+    ASSERT_EQ(LispErrors.size(), 1u) << c.form;
+    EXPECT_EQ(LispErrors[0].message, "undefined function for APPLY");
+    EXPECT_EQ(LispErrors[0].culprit, c.culprit);
     EXPECT_EQ(StackTop, depth);
   }
 }
@@ -107,7 +97,7 @@ TEST_F(EvaluatorTest, ApplyPushesTheElements) {
   function_cell(counter) = count_arguments;
   const int depth = StackTop;
   for (const char* form : {"(COUNTARGS)", "(COUNTARGS 1 2 3)", "(COUNTARGS 1 . 2)"}) {
-    push_form(form);
+    push_datum(form);
     EVAL();
     StackTop = depth;
   }
@@ -120,7 +110,7 @@ TEST_F(EvaluatorTest, LongListsNeedNoStackPerElement) {
   std::string form = "(LIST";
   for (int i = 0; i < 2000; ++i) form += " " + std::to_string(i % 100);
   form += ")";
-  push_form(form.c_str());
+  push_datum(form.c_str());
   EVAL();
   int length = 0;
   for (LispValue l = slot_value(StackTop); is_pair(l); l = cdr_of(l)) ++length;
@@ -130,7 +120,7 @@ TEST_F(EvaluatorTest, LongListsNeedNoStackPerElement) {
 // Evaluation keeps its work on the ValueStack: a collection in the middle
 // of EVLIS loses none of the values built so far.
 TEST_F(EvaluatorTest, CollectionDuringEvlisKeepsValues) {
-  push_form("(LIST (CONS 1 2) (CONS 3 4) (CONS 5 6) (CONS 7 8))");
+  push_datum("(LIST (CONS 1 2) (CONS 3 4) (CONS 5 6) (CONS 7 8))");
   // Use up the free pairs but one, with garbage a collection can take back.
   while (is_pair(PairSpace.cdr[PairSpace.first_free]) &&
          is_pair(PairSpace.cdr[payload_of(PairSpace.cdr[PairSpace.first_free]) % PairCount])) {
@@ -139,7 +129,7 @@ TEST_F(EvaluatorTest, CollectionDuringEvlisKeepsValues) {
   const int reclaims_before = CollectorRunCount.reclaim;
   EVAL();
   EXPECT_GT(CollectorRunCount.reclaim, reclaims_before);
-  EXPECT_EQ(printed(slot_value(StackTop)), "((1 . 2) (3 . 4) (5 . 6) (7 . 8))");
+  EXPECT_EQ(printed_form(slot_value(StackTop)), "((1 . 2) (3 . 4) (5 . 6) (7 . 8))");
 }
 
 }  // namespace

@@ -1,19 +1,63 @@
-// Helpers for the reader and printer tests: reading a datum from a C++
-// string through the list source or the file source, and catching what the
-// printer writes by sending the LISP output to a fake file.
+// Helpers for the reader and printer tests: a fresh machine over the fake
+// file layer with LISP errors and reported messages recorded, reading a
+// datum from a C++ string through the list source or the file source, and
+// catching what the printer writes by sending the LISP output to a fake
+// file.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "lisp/builtins.h"
 #include "lisp/identifiers.h"
+#include "lisp/lisp_error.h"
 #include "lisp/printer.h"
 #include "lisp/reader.h"
+#include "lisp/stores.h"
 #include "lisp/value_stack.h"
 #include "lisp_file_fake.h"
+#include "platform/callouts.h"
 
 namespace reader_printer_helpers {
+
+// One LISP error as lisp_error received it.
+struct RaisedError {
+  std::string message;
+  LispValue culprit;
+};
+
+// The LISP errors raised (the break loop is not entered).
+inline std::vector<RaisedError> Errors;
+// Messages reported through the calculator's error reporter.
+inline std::vector<int> ReportedMessages;
+
+// The LISP error observer: records the error and returns to the raiser.
+inline void record_error(const char* message, LispValue culprit) { Errors.push_back({message, culprit}); }
+// The error reporter: records the message number.
+inline void record_report(int number) { ReportedMessages.push_back(number); }
+
+// A freshly initialised LISP machine over the fake file layer, with errors
+// and reported messages recorded; the LISP files are closed afterwards.
+class ReaderPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lisp_initialise();
+    reset_callouts();
+    lisp_file_fake::install();
+    callouts.report_error = record_report;
+    Errors.clear();
+    ReportedMessages.clear();
+    lisp_error_observer = record_error;
+  }
+  void TearDown() override {
+    close_lisp_input();
+    close_lisp_output();
+    lisp_error_observer = nullptr;
+    reset_callouts();
+  }
+};
 
 inline constexpr const char* CaptureFile = "CAPTURE.OUT";
 

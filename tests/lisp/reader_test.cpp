@@ -24,34 +24,12 @@ using namespace reader_printer_helpers;
 
 namespace {
 
-struct RaisedError {
-  std::string message;
-  LispValue culprit;
-};
-
-std::vector<RaisedError> Errors;
-std::vector<int> ReportedMessages;
-
-void record_error(const char* message, LispValue culprit) { Errors.push_back({message, culprit}); }
-void record_report(int number) { ReportedMessages.push_back(number); }
-
-class ReaderTest : public ::testing::Test {
+// The reader's machine, with any key script stopped afterwards.
+class ReaderTest : public ReaderPrinterTest {
  protected:
-  void SetUp() override {
-    lisp_initialise();
-    reset_callouts();
-    lisp_file_fake::install();
-    callouts.report_error = record_report;
-    Errors.clear();
-    ReportedMessages.clear();
-    lisp_error_observer = record_error;
-  }
   void TearDown() override {
     stop_key_script();
-    close_lisp_input();
-    close_lisp_output();
-    lisp_error_observer = nullptr;
-    reset_callouts();
+    ReaderPrinterTest::TearDown();
   }
 };
 

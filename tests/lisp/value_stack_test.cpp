@@ -98,12 +98,12 @@ TEST_F(ValueStackTest, StackCheckLimit) {
 TEST_F(ValueStackTest, UnderflowAndCutBelowTheBase) {
   EXPECT_EQ(LPOP(), NIL);  // underflow error, then NIL
   EXPECT_EQ(StackTop, 0);
-  EXPECT_EQ(LispErrors, std::vector<std::string>{"LISP stack underflow"});
+  EXPECT_EQ(lisp_error_messages(), std::vector<std::string>{"LISP stack underflow"});
 
   push_all({A, B});
   NIP(2);  // two elements: the cut below the base
   EXPECT_EQ(stack_contents(), std::vector<LispValue>{B});
-  EXPECT_EQ(LispErrors.back(), "dealloc: LISP stack underflow");
+  EXPECT_EQ(lisp_error_messages().back(), "dealloc: LISP stack underflow");
 }
 
 TEST_F(ValueStackTest, NativeWithTooFewArgumentsStaysSafe) {
@@ -117,7 +117,7 @@ TEST_F(ValueStackTest, NativeWithTooFewArgumentsStaysSafe) {
   EXPECT_EQ(car_of(pair), NIL);
   EXPECT_EQ(cdr_of(pair), A);
 
-  EXPECT_EQ(LispErrors, std::vector<std::string>{"dealloc: LISP stack underflow"});
+  EXPECT_EQ(lisp_error_messages(), std::vector<std::string>{"dealloc: LISP stack underflow"});
 
   clear_value_stack();
   CONS();

@@ -9,29 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/callouts.h"
 #include "platform/options.h"
+#include "support/temp_directory.h"
 
 namespace {
 
-// A fresh directory that is the current directory while a test runs.
-class DosFiles : public ::testing::Test {
+// A fresh directory that is the current directory while a test runs, and
+// the DOS stand-in with no handles, host calls or drive mappings left over.
+class DosFiles : public TempDirectoryTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velmar-dos-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(root.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(TempDirectoryTest::SetUp());
     reset_host_file_calls();
     reset_callouts();
     platform_options.drive_directories = {};
@@ -42,26 +34,8 @@ class DosFiles : public ::testing::Test {
     reset_host_file_calls();
     reset_callouts();
     platform_options.drive_directories = {};
-    ASSERT_EQ(chdir(previous.c_str()), 0);
-    std::string command = "rm -rf '" + root + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    TempDirectoryTest::TearDown();
   }
-
-  void write_host_file(const std::string& path, const std::string& text) {
-    std::ofstream(root + "/" + path, std::ios::binary) << text;
-  }
-
-  std::string read_host_file(const std::string& path) {
-    std::ifstream in(root + "/" + path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
-  void make_directory(const std::string& path) { ASSERT_EQ(mkdir((root + "/" + path).c_str(), 0755), 0); }
-
-  std::string root;
-  std::string previous;
 };
 
 TEST(DosErrorNumbers, HostErrorsMapToDosExtendedErrors) {
