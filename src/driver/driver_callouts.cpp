@@ -5,6 +5,7 @@
 #include "driver/enter_wait.h"
 #include "driver/file_layer.h"
 #include "driver/message_box.h"
+#include "lessons/lessons_natives.h"
 #include "platform/callouts.h"
 
 namespace {
@@ -23,4 +24,5 @@ void install_driver_callouts() {
   callouts.file_write = file_write;
   callouts.file_close = file_close;
   callouts.critical_error = run_critical_error_handler;
+  install_lessons_callouts();
 }

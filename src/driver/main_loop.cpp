@@ -3,15 +3,18 @@
 
 #include <cstdio>
 
+#include "calc/lesson_variables.h"
 #include "driver/file_layer.h"
 #include "driver/program_state.h"
 #include "driver/settings.h"
 #include "lessons/key_guide_mask.h"
+#include "lessons/lessons_natives.h"
 #include "lisp/catch.h"
 #include "lisp/identifiers.h"
 #include "lisp/machine_stack.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
+#include "math/engine_natives.h"
 #include "platform/unwind.h"
 #include "screen/frame_buffer.h"
 #include "screen/video_mode.h"
@@ -40,7 +43,12 @@ int run_course() {
 
 }  // namespace
 
-void initialise_lisp_machine() { lisp_initialise(); }
+void initialise_lisp_machine() {
+  lisp_initialise();
+  bind_engine_natives();
+  settings_hooks.assign_lesson_variable = assign_lesson_variable_value;
+  bind_lessons_natives();
+}
 
 int run_calculator_only() {
   enter_graphics_mode();

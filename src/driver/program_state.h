@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lessons/mode_flags.h"
+
 inline constexpr int WindowBufferSize = 16384;
 inline constexpr int LessonSegmentSize = 65536;
 
@@ -27,5 +29,5 @@ extern std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
 extern std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
 
 extern bool SignedOnOnce;
-extern bool MenuActive;
-extern bool SigningOn;
+// MenuActive and SigningOn: lessons/mode_flags.h, beside the key reader
+// that reads them.

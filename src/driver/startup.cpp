@@ -25,8 +25,6 @@ std::uint8_t MachineType = 0;
 std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
 std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
 bool SignedOnOnce = false;
-bool MenuActive = false;
-bool SigningOn = false;
 
 namespace {
 

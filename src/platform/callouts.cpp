@@ -12,6 +12,8 @@ void default_clear_history_count() {}
 
 void default_restore_calculator_windows() {}
 
+void default_report_error_text(const char* text) { std::fprintf(stderr, "velmar: %s\n", text); }
+
 void default_show_message(int number) { std::fprintf(stderr, "velmar: message %d\n", number); }
 
 void default_wait_for_key() {}
@@ -44,12 +46,15 @@ void default_record_menu_item(int x, int y) {
 // layer itself, which is the normal case, not a loss.
 bool default_repaint_window(void*) { return false; }
 
+void default_poll_break() { std::fprintf(stderr, "velmar: break requested, no break poll to answer it\n"); }
+
 constexpr Callouts DefaultCallouts = {
     default_report_error,  default_clear_history_count, default_restore_calculator_windows,
+    default_report_error_text,
     default_show_message,  default_wait_for_key,        default_file_open,
     default_file_create,   default_file_read,           default_file_write,
     default_file_close,    default_critical_error,      default_font_glyph,
-    default_record_menu_item, default_repaint_window,
+    default_record_menu_item, default_repaint_window,  default_poll_break,
 };
 
 }  // namespace

@@ -19,6 +19,9 @@ struct Callouts {
   // WRESTORE: brings back the calculator's saved windows (stack-exhaustion
   // recovery).
   void (*restore_calculator_windows)();
+  // The text counterpart of report_error: shows a ready-made message text
+  // while the ERROR mode is on.
+  void (*report_error_text)(const char* text);
 
   // ---- owned by the driver (message layer, file layer, key reader) ----
   // Shows message `number` in the message box and waits for Enter.
@@ -50,6 +53,11 @@ struct Callouts {
   // after a raise; false when its owner has no routine for it, and the
   // screen layer then draws its frame and clears it.
   bool (*repaint_window)(void* window);
+
+  // ---- owned by the hot-key layer (lesson content) ----
+  // The break poll of long computations, called once BreakFlag is set: in
+  // the calculator it asks whether to go on and, on No, throws to SMERROR.
+  void (*poll_break)();
 };
 
 extern Callouts callouts;

@@ -280,13 +280,14 @@ TEST_F(WrongDisk, TheDiskIsAskedForAfterEveryEnterUntilItIsBack) {
   ASSERT_GE(handle, 0);
   EXPECT_EQ(LastDosError, 0);
   EXPECT_EQ(host_opens, 4);
-  // Each prompt named the program disk's drive, with EXIT the only other key
-  // live, and the loading notice was taken away for it.
+  // Each prompt named the program disk's drive, with EXIT (and what the
+  // wait for Enter adds: Enter, BACK, SKIP, the page keys) live but not
+  // MENU, and the loading notice was taken away for it.
   EXPECT_EQ(boxes_at_break, std::vector<std::string>(3, "Wrong disk in drive A."));
   ASSERT_EQ(masks_at_break.size(), 3u);
   for (const KeyMask& mask : masks_at_break) {
-    EXPECT_EQ(mask.high, 0x0100);
-    EXPECT_EQ(mask.low, 0x0000);
+    EXPECT_EQ(mask.high, 0x010E);
+    EXPECT_EQ(mask.low, 0x0600);
   }
   EXPECT_FALSE(please_wait_open());
   EXPECT_EQ(KeyGuideMask.high, 0x0500);
@@ -314,13 +315,15 @@ TEST_F(WrongDisk, WhileTheDiskStaysOutTheWaitGoesOn) {
 TEST_F(WrongDisk, InsideTheCalculatorTheWaitHasEveryKeyOff) {
   InCalculator = true;
   failing_opens = 2;
-  type_keys("{Ctrl+Break}{Enter}{Ctrl+Break}{Enter}");
+  // Only Enter and the calculator's Ctrl-Break are live; the break asks
+  // "Want to continue?" and Yes goes on waiting.
+  type_keys("{Ctrl+Break}y{Enter}{Ctrl+Break}y{Enter}");
   int handle = file_open("A:\\COURSE.DAT", 0);
   EXPECT_GE(handle, 0);
   EXPECT_EQ(boxes_at_break, std::vector<std::string>(2, "Wrong disk in drive A."));
   ASSERT_EQ(masks_at_break.size(), 2u);
   for (const KeyMask& mask : masks_at_break) {
-    EXPECT_EQ(mask.high, 0);
+    EXPECT_EQ(mask.high, 0x8002);
     EXPECT_EQ(mask.low, 0);
   }
   EXPECT_FALSE(message_box_open());

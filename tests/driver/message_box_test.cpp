@@ -141,11 +141,13 @@ TEST_F(MessageBoxTest, TheOneTooLongTextOverhangsEvenly) {
 
 TEST_F(MessageBoxTest, OutsideTheCalculatorTheBoxWaitsForEnter) {
   ctrl_break_handler = record_mask_at_break;
-  // Other keys are passed over; the Ctrl-Break shows the mask in force.
-  type_keys("ab{Ctrl+Break}{Esc}{Enter}");
+  // Other keys are passed over; the Ctrl-Break shows the mask in force:
+  // EXIT and MENU, to which the wait for Enter adds Enter, BACK, SKIP and
+  // the page keys. EXIT answered No goes on waiting.
+  type_keys("ab{Ctrl+Break}{Esc}n{Enter}");
   show_error(2);
-  EXPECT_EQ(mask_at_break.high, 0x0100);
-  EXPECT_EQ(mask_at_break.low, 0x0800);
+  EXPECT_EQ(mask_at_break.high, 0x010E);
+  EXPECT_EQ(mask_at_break.low, 0x0E00);
   EXPECT_TRUE(text_at(frame_at_break.data(), "File Not Found.", 100, 120, 2, 0));
   EXPECT_EQ(KeyGuideMask.high, 0x1234);
   EXPECT_EQ(KeyGuideMask.low, 0x5678);
@@ -195,8 +197,9 @@ TEST_F(MessageBoxTest, TheWrongDiskMessageOffersOnlyExit) {
   ctrl_break_handler = record_mask_at_break;
   type_keys("{Ctrl+Break}{Enter}");
   show_error(215);
-  EXPECT_EQ(mask_at_break.high, 0x0100);
-  EXPECT_EQ(mask_at_break.low, 0x0000);
+  // No MENU: EXIT, with what the wait for Enter adds to it.
+  EXPECT_EQ(mask_at_break.high, 0x010E);
+  EXPECT_EQ(mask_at_break.low, 0x0600);
   EXPECT_FALSE(WrongDiskFlag);
   EXPECT_EQ(KeyGuideMask.high, 0x1234);
 }
@@ -278,9 +281,10 @@ TEST_F(MessageBoxTest, ACriticalErrorShowsItsMessageAndRetries) {
 TEST_F(MessageBoxTest, InsideTheCalculatorACriticalErrorWaitsWithExitAndBreak) {
   InCalculator = true;
   ctrl_break_handler = record_mask_at_break;
-  type_keys("{Ctrl+Break}{Enter}");
+  // The live Ctrl-Break asks "Want to continue?"; Yes goes on waiting.
+  type_keys("{Ctrl+Break}y{Enter}");
   EXPECT_EQ(critical_error_retry(9), CriticalAnswerRetry);
-  EXPECT_EQ(mask_at_break.high, 0x8100);
+  EXPECT_EQ(mask_at_break.high, 0x8102);
   EXPECT_EQ(mask_at_break.low, 0x0000);
   EXPECT_EQ(KeyGuideMask.high, 0x1234);
   EXPECT_EQ(KeyGuideMask.low, 0x5678);

@@ -1,0 +1,72 @@
+// Costs of the expression display: laying out and drawing a typical
+// calculator result, a fraction with radicals, and a matrix, as the E
+// window does for each new expression (measures first, then the drawing).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "lisp/builtins.h"
+#include "lisp/reader.h"
+#include "lisp/stores.h"
+#include "lisp/value_stack.h"
+#include "math/display.h"
+#include "math/engine_natives.h"
+#include "screen/frame_buffer.h"
+#include "screen/graphics_context.h"
+
+namespace {
+
+// A fresh machine holding the datum printed as `text` on the ValueStack.
+LispValue fresh_form(const std::string& text) {
+  lisp_initialise();
+  bind_engine_natives();
+  LPUSH(NIL);
+  for (auto it = text.rbegin(); it != text.rend(); ++it) {
+    LPUSH(character(static_cast<unsigned char>(*it)));
+    SWAP();
+    CONS();
+  }
+  IMPLODE();
+  return element(0);
+}
+
+// Measures and draws `text`'s form at the bottom left of the screen.
+void lay_out_and_draw(benchmark::State& state, const std::string& text) {
+  LispValue expression = fresh_form(text);
+  GraphicsContext context = full_screen_context();
+  for (auto _ : state) {
+    int height = expr_height(expression);
+    int raise = expr_raise(expression);
+    benchmark::DoNotOptimize(expr_width(expression));
+    move_cursor(context, 1, 1 + height - raise + 40);
+    draw_expr(context, expression);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(display_memory()[0]);
+}
+
+// 3x^2 - 2x/(x + 1) + sin^2(x) = 5
+void BM_CalculatorExpression(benchmark::State& state) {
+  lay_out_and_draw(state,
+                   "(SENTENCE EQC (SUM (DIF (PROD 3 (PWR x 2)) (QUOT (PROD 2 x) (SUM x 1)))"
+                   " (PWR (FUNC (QUOTE (SIN x))) 2)) 5)");
+}
+BENCHMARK(BM_CalculatorExpression)->Unit(benchmark::kMicrosecond);
+
+// (1 + sqrt 2) / (sqrt 3 - sqrt(x + 1)), radicals drawn under their sign.
+void BM_FractionWithRadicals(benchmark::State& state) {
+  lay_out_and_draw(state,
+                   "(QUOT (SUM 1 (PWR 2 (QUOT 1 2))) (DIF (PWR 3 (QUOT 1 2))"
+                   " (PWR (SUM x 1) (QUOT 1 2))))");
+}
+BENCHMARK(BM_FractionWithRadicals)->Unit(benchmark::kMicrosecond);
+
+// A 3 x 4 matrix with fractions and powers among its elements.
+void BM_Matrix(benchmark::State& state) {
+  lay_out_and_draw(state,
+                   "(MAT (QUOTE (3 4 1 (QUOT 1 2) x (PWR x 2) 0 (SUM x 1) 12 (QUOT y 3)"
+                   " (NEG 1) 4 (PROD 2 y) 100)))");
+}
+BENCHMARK(BM_Matrix)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

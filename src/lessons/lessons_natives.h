@@ -1,0 +1,10 @@
+// Binding the lesson layer's natives, and its entries in the callouts
+// record.
+#pragma once
+
+// Binds KEY_TEST, DO_MENU and MENU_TEST to their identifiers.
+void bind_lessons_natives();
+
+// Points the callouts record's menu-marker and break-poll entries at the
+// menus and the key reader.
+void install_lessons_callouts();
