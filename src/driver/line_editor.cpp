@@ -2,6 +2,7 @@
 // and what every key does to the line.
 #include "driver/line_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -94,8 +95,10 @@ std::size_t bounded_length(const char* chars, std::size_t size) {
   return end ? static_cast<std::size_t>(static_cast<const char*>(end) - chars) : size;
 }
 
+// How many characters the line holds.
 int line_length(const LineEdit& edit) { return static_cast<int>(bounded_length(edit.line.data(), edit.line.size())); }
 
+// The character at `index` of the line, as a font code.
 std::uint8_t char_at(const LineEdit& edit, int index) { return static_cast<std::uint8_t>(edit.line[index]); }
 
 // Whether a character stands under the cursor.
@@ -107,6 +110,7 @@ bool room_to_type(const LineEdit& edit) {
   return line_length(edit) < edit.limit || (character_under_cursor(edit) && !edit.insert);
 }
 
+// Where the cursor's cell starts on the screen.
 int cursor_x(const LineEdit& edit) { return edit.start_x + GlyphWidth * edit.cursor; }
 
 // Puts the window's text cursor on the cell of the line's cursor.
@@ -134,12 +138,13 @@ void redraw_line(LineEdit& edit) {
 void replace_line(LineEdit& edit, std::string_view text) {
   const std::size_t limit = static_cast<std::size_t>(edit.limit);
   const std::size_t kept = text.size() < limit ? text.size() : limit;
-  std::memcpy(edit.line.data(), text.data(), kept);
+  std::copy_n(text.begin(), kept, edit.line.begin());
   edit.line[kept] = 0;
   edit.cursor = static_cast<int>(kept);
   redraw_line(edit);
 }
 
+// Empties the line and puts the cursor at its start.
 void empty_line(LineEdit& edit) { replace_line(edit, {}); }
 
 // Sets the live keys for the state at the cursor, as the strip should show
@@ -211,7 +216,8 @@ void type_character(LineEdit& edit, std::uint8_t c) {
     return;
   }
   if (edit.insert) {
-    std::memmove(&edit.line[edit.cursor + 1], &edit.line[edit.cursor], static_cast<std::size_t>(length - edit.cursor + 1));
+    const std::size_t moved = static_cast<std::size_t>(length - edit.cursor + 1);  // with the terminator
+    std::memmove(&edit.line[edit.cursor + 1], &edit.line[edit.cursor], moved);
     edit.line[edit.cursor] = static_cast<char>(c);
     ++edit.cursor;
     redraw_line(edit);

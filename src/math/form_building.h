@@ -19,13 +19,6 @@ inline LispValue fourth(LispValue x) { return car_or_self(cdr_or_nil(cdr_or_nil(
 // The datum quoted in (head (QUOTE datum)).
 inline LispValue quoted_datum(LispValue form) { return second(second(form)); }
 
-// Calls the one-argument `native` on `value` (reachable from the roots) and
-// leaves its result on top.
-inline void call_on(void (*native)(), LispValue value) {
-  LPUSH(value);
-  native();
-}
-
 // Pushes the list (a b), (a b c) ... of the values on top of the stack; the
 // elements must already be pushed, first deepest.
 inline void list_of_top(int count) {

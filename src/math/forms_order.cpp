@@ -201,7 +201,7 @@ int compare_power_lists(LispValue p, LispValue q) {
 int display_rank(LispValue power_pair) {
   LispValue base = car_or_self(power_pair);
   LispValue exponent = cdr_or_nil(power_pair);
-  if (value_cell(id::RADOUT) == id::YES &&
+  if (value_cell(id::RADOUT) != NIL &&
       (has_head(exponent, id::QUOT) || has_head(exponent, id::RATNUM)) &&
       forms::second(exponent) == small_int(1) && forms::third(exponent) == small_int(2)) {
     return 5;

@@ -147,20 +147,34 @@ void smaller_or_larger(LispValue name, bool smaller) {
 
 }  // namespace
 
+// (x) -> sin of x; SIN(ARCSIN(u)) is u.
 void SIN() { inverse_undone(id::SIN, id::ARCSIN); }
+// (x) -> cos of x; COS(ARCCOS(u)) is u.
 void COS() { inverse_undone(id::COS, id::ARCCOS); }
+// (x) -> tan of x; TAN(ARCTAN(u)) is u.
 void TAN() { inverse_undone(id::TAN, id::ARCTAN); }
+// (x) -> sec of x; SEC(ARCSEC(u)) is u.
 void SEC() { inverse_undone(id::SEC, id::ARCSEC); }
+// (x) -> csc of x; CSC(ARCCSC(u)) is u.
 void CSC() { inverse_undone(id::CSC, id::ARCCSC); }
+// (x) -> cot of x; COT(ARCCOT(u)) is u.
 void COT() { inverse_undone(id::COT, id::ARCCOT); }
+// (x) -> arcsin of x; ARCSIN(SIN(u)) is u.
 void ARCSIN() { inverse_undone(id::ARCSIN, id::SIN); }
+// (x) -> arccos of x; ARCCOS(COS(u)) is u.
 void ARCCOS() { inverse_undone(id::ARCCOS, id::COS); }
+// (x) -> arctan of x; ARCTAN(TAN(u)) is u.
 void ARCTAN() { inverse_undone(id::ARCTAN, id::TAN); }
+// (x) -> arcsec of x; ARCSEC(SEC(u)) is u.
 void ARCSEC() { inverse_undone(id::ARCSEC, id::SEC); }
+// (x) -> arccsc of x; ARCCSC(CSC(u)) is u.
 void ARCCSC() { inverse_undone(id::ARCCSC, id::CSC); }
+// (x) -> arccot of x; ARCCOT(COT(u)) is u.
 void ARCCOT() { inverse_undone(id::ARCCOT, id::COT); }
 
+// (x) -> the common logarithm of x.
 void LOG() { logarithm(id::LOG); }
+// (x) -> the natural logarithm of x.
 void LN() { logarithm(id::LN); }
 
 // (b x) -> log to the base b of x
@@ -243,5 +257,7 @@ void SIGN() {
   return_application(base, id::SIGN, 1);
 }
 
+// (a b) -> the smaller of a and b.
 void MIN() { smaller_or_larger(id::MIN, true); }
+// (a b) -> the larger of a and b.
 void MAX() { smaller_or_larger(id::MAX, false); }

@@ -85,6 +85,10 @@ bool canonical_built_from_integers(LispValue x);
 // variable or function with coefficient 1 and exponent 1 gives that
 // variable or function; anything else itself.
 LispValue base_form(LispValue x);
+// Replaces the canonical value on top of the stack by the exact number it
+// denotes, when it is a polynomial or quotient of one constant; exponents
+// are kept as numbers so that equal powers compare equal.
+void demote_exact_top();
 // Whether a canonical exponent is negative: a negative integer or RATNUM.
 bool negative_exponent(LispValue x);
 

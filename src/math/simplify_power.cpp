@@ -334,7 +334,7 @@ void PWR() {
     return_prefix_power(base);
     return;
   }
-  // Rule 4.
+  // Rule 4: one to any power is one.
   if (slot_value(b) == small_int(1)) {
     native_return(base, small_int(1));
     return;

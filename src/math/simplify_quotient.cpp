@@ -88,6 +88,7 @@ void term_quotient() {
       LPUSH(cdr_or_nil(car_of(slot_value(q))));
       NEG();
       SUM();
+      simplify::demote_exact_top();
       LispValue difference = slot_value(StackTop);
       if (difference == small_int(0)) {
         LPOP();

@@ -201,20 +201,24 @@ void append_big_factors(int m_slot, int divisor_slot, int head, int last) {
 
 namespace simplify {
 
+// Whether x is an integer or a RATNUM.
 bool is_exact_number(LispValue x) { return is_integer(x) || has_head(x, id::RATNUM); }
 
+// The numerator of an exact number or (n d) payload.
 LispValue exact_numerator(LispValue x) {
   if (is_integer(x)) return x;
   if (has_head(x, id::RATNUM)) return forms::second(x);
   return car_or_self(x);
 }
 
+// The denominator of an exact number or (n d) payload; 1 for an integer.
 LispValue exact_denominator(LispValue x) {
   if (is_integer(x)) return small_int(1);
   if (has_head(x, id::RATNUM)) return forms::third(x);
   return forms::second(x);
 }
 
+// The sign of an exact number, which its numerator carries.
 int exact_sign(LispValue x) {
   LispValue numerator = exact_numerator(x);
   return is_integer(numerator) ? integer_sign(numerator) : 0;

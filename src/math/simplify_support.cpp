@@ -17,6 +17,7 @@ MatrixArithmetic matrix_arithmetic = {nullptr, nullptr, nullptr, nullptr, nullpt
 
 void (*root_factoring)() = nullptr;
 
+// Hands a pending Ctrl-Break to the hot-key layer's poll.
 void arithmetic_poll_break() {
   if (BreakFlag) callouts.poll_break();
 }
@@ -55,6 +56,8 @@ void demote() {
 
 namespace simplify {
 
+// Whether the prefix form of the canonical x would be built from integers:
+// numbers, and polynomials, radicals and quotients whose every part is.
 bool canonical_built_from_integers(LispValue x) {
   check_machine_stack();
   if (is_exact_number(x)) return true;
@@ -77,6 +80,8 @@ bool canonical_built_from_integers(LispValue x) {
   return built_from_integers(x);
 }
 
+// A unit polynomial in one variable or function, as that variable or
+// function; anything else itself.
 LispValue base_form(LispValue x) {
   if (!has_head(x, id::POLY) && !has_head(x, id::IRAT)) return x;
   LispValue terms = cdr_of(x);
@@ -91,18 +96,35 @@ LispValue base_form(LispValue x) {
   return is_identifier(variable) || is_func_form(variable) ? variable : x;
 }
 
+// The value on top demoted when it is a constant polynomial or quotient.
+void demote_exact_top() {
+  LispValue x = slot_value(StackTop);
+  if (!has_head(x, id::POLY) && !has_head(x, id::IRAT) && !has_head(x, id::RPOL)) return;
+  DUP();
+  demote();
+  if (is_exact_number(slot_value(StackTop))) {
+    NIP(1);
+  } else {
+    LPOP();
+  }
+}
+
+// Whether an exponent is a negative exact number.
 bool negative_exponent(LispValue x) { return is_exact_number(x) && exact_sign(x) < 0; }
 
+// Pushes PREFIX(x).
 void push_prefix(LispValue x) {
   LPUSH(x);
   PREFIX();
 }
 
+// Pushes EVAL(x).
 void push_evaluated(LispValue x) {
   LPUSH(x);
   EVAL();
 }
 
+// Pushes the relation whose payload coerce_pair left, as a SENTENCE again.
 void push_sentence(LispValue payload) {
   LPUSH(id::SENTENCE);
   LPUSH(payload);
@@ -143,6 +165,7 @@ constexpr Binding SimplifierNatives[] = {
 
 }  // namespace
 
+// Binds the simplifier's natives to the identifiers of the same names.
 void bind_simplifier_natives() {
   for (const Binding& binding : SimplifierNatives) function_cell(binding.identifier) = binding.native;
 }

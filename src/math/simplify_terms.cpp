@@ -48,7 +48,7 @@ void coefficient_product() {
   }
 }
 
-// (a b) -> a + b of two exponents.
+// (a b) -> a + b of two exponents, an exact number whenever it is one.
 void exponent_sum() {
   LispValue a = element(1), b = element(0);
   if (is_integer(a) && is_integer(b)) {
@@ -57,6 +57,7 @@ void exponent_sum() {
     simplify::rational_sum();
   } else {
     SUM();
+    simplify::demote_exact_top();
   }
 }
 
@@ -135,6 +136,7 @@ bool zero_term(LispValue term) { return car_or_self(term) == small_int(0); }
 
 namespace simplify {
 
+// Whether a term list is the zero polynomial, NIL or ((0)).
 bool is_zero_terms(LispValue terms) {
   if (terms == NIL) return true;
   return is_pair(terms) && cdr_of(terms) == NIL && is_pair(car_of(terms)) && cdr_of(car_of(terms)) == NIL &&

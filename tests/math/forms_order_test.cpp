@@ -104,6 +104,7 @@ TEST_F(TermOrder, ComparisonIsAntisymmetric) {
 }
 
 TEST_F(TermOrder, DisplayRanks) {
+  value_cell(id::RADOUT) = NIL;  // square roots rank like other bases
   const struct {
     const char* pair;
     int rank;
@@ -119,6 +120,7 @@ TEST_F(TermOrder, DisplayRanks) {
 }
 
 TEST_F(TermOrder, DisplayOrderIsStableByRank) {
+  value_cell(id::RADOUT) = NIL;
   EXPECT_EQ(call(display_order, {"((y . 1) (x . 1) (a . 1) (2 RATNUM 1 2))"}),
             "((2 RATNUM 1 2) (a . 1) (y . 1) (x . 1))");
   EXPECT_EQ(call(display_order, {"(((FUNC (QUOTE (SIN x))) . 1) (x . 2) (3 RATNUM 1 2))"}),
@@ -128,9 +130,14 @@ TEST_F(TermOrder, DisplayOrderIsStableByRank) {
 
 TEST_F(TermOrder, SquareRootsGoLastWithRadicalOutput) {
   const char* factors = "((3 RATNUM 1 2) (x . 1) (y QUOT 1 2))";
+  value_cell(id::RADOUT) = NIL;
   EXPECT_EQ(call(display_order, {factors}), "((3 RATNUM 1 2) (x . 1) (y QUOT 1 2))");
-  value_cell(id::RADOUT) = id::YES;
-  EXPECT_EQ(call(display_order, {factors}), "((x . 1) (3 RATNUM 1 2) (y QUOT 1 2))");
+  // On whenever it is not NIL: YES, the lessons' T, and its start value,
+  // the identifier itself.
+  for (LispValue on : {id::YES, id::T, id::RADOUT}) {
+    value_cell(id::RADOUT) = on;
+    EXPECT_EQ(call(display_order, {factors}), "((x . 1) (3 RATNUM 1 2) (y QUOT 1 2))") << on;
+  }
   EXPECT_EQ(display_rank(held("(x RATNUM 1 3)")), 2);
 }
 

@@ -47,7 +47,8 @@ TEST_F(PrefixForms, PrefixOfCanonicalForms) {
       {"(POLY (2) (3 (i . 1)))", "(SUM 2 (PROD 3 i))"},
       {"(POLY (1 (x . 1) (y . 1)))", "(PROD x y)"},
       {"(POLY (1 (x . 1) (a . 1)))", "(PROD a x)"},
-      {"(POLY (3 (x . 1) (2 RATNUM 1 2)))", "(PROD (PROD 3 (PWR 2 (QUOT 1 2))) x)"},
+      // RADOUT starts on: the square root is written last.
+      {"(POLY (3 (x . 1) (2 RATNUM 1 2)))", "(PROD (PROD 3 x) (PWR 2 (QUOT 1 2)))"},
       {"(POLY (-1 (x . 2) (y . 3)))", "(NEG (PROD (PWR x 2) (PWR y 3)))"},
       {"(POLY (1 ((FUNC (QUOTE (SIN x))) . 2)))", "(PWR (FUNC (QUOTE (SIN x))) 2)"},
       {"(RPOL (POLY (1 (x . 1))) (POLY (2)))", "(QUOT x 2)"},

@@ -130,6 +130,17 @@ TEST_F(SimplifyArithmetic, BigIntegersAndRationals) {
   for (const TextCase& c : cases) EXPECT_EQ(simplified_text(c.input), c.expected) << c.input;
 }
 
+TEST_F(SimplifyArithmetic, DecimalsAreExact) {
+  const TextCase cases[] = {
+      {"3.14*2", "(QUOT 157 25)"},
+      {"0.1+0.2", "(QUOT 3 10)"},
+      {"1.5E-2", "(QUOT 3 200)"},
+      {"2E3/4", "500"},
+      {"x/2y", "(PROD (PROD (QUOT 1 2) x) y)"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(simplified_text(c.input), c.expected) << c.input;
+}
+
 TEST_F(SimplifyArithmetic, MakeRationalReduces) {
   const struct {
     const char* n;

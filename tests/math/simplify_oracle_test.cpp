@@ -17,14 +17,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "lisp/arithmetic.h"
 #include "lisp/builtins.h"
 #include "lisp/catch.h"
 #include "lisp/machine_stack.h"
+#include "math/form_building.h"
 #include "math/forms.h"
 #include "numeric_support.h"
 #include "platform/unwind.h"
@@ -106,7 +109,7 @@ class FormGenerator {
 
   Node form(int depth) {
     if (depth == 0 || chance(25)) return leaf();
-    switch (pick(0, 9)) {
+    switch (pick(0, 11)) {
       case 0:
       case 1:
         return operator_node(NodeKind::Sum, {form(depth - 1), form(depth - 1)});
@@ -128,8 +131,14 @@ class FormGenerator {
         if (exponent == 3 && node_size(base) > 3) exponent = 2;
         return operator_node(NodeKind::Pwr, {std::move(base), integer_node(exponent)});
       }
-      default:
+      case 9:
         return operator_node(NodeKind::Pwr, {positive_form(std::min(depth - 1, 2)), rational_exponent()});
+      case 10:
+        // Odd roots of negative numbers are real.
+        return operator_node(NodeKind::Pwr, {negative_constant(), odd_root_exponent()});
+      default:
+        // Higher powers of atoms, big integers among them.
+        return operator_node(NodeKind::Pwr, {leaf(), integer_node(pick(4, 6))});
     }
   }
 
@@ -140,9 +149,12 @@ class FormGenerator {
   char variable() { return "xyz"[pick(0, variables_ - 1)]; }
 
   Node leaf() {
-    switch (pick(0, 5)) {
+    switch (pick(0, 6)) {
       case 0:
         return integer_node(pick(-5, 9));
+      case 6:
+        if (chance(70)) return variable_node(variable());
+        return integer_node(chance(50) ? 123456789 : -987654);
       case 1: {
         int d = pick(2, 6);
         int n = pick(-7, 7);
@@ -158,6 +170,18 @@ class FormGenerator {
     static const int Denominators[] = {2, 3, 3, 2, 2, 2};
     int k = pick(0, 5);
     return rational_node(Numerators[k], Denominators[k]);
+  }
+
+  Node odd_root_exponent() {
+    static const int Numerators[] = {1, 2, 1, -1, 4};
+    static const int Denominators[] = {3, 3, 5, 3, 3};
+    int k = pick(0, 4);
+    return rational_node(Numerators[k], Denominators[k]);
+  }
+
+  Node negative_constant() {
+    if (chance(50)) return integer_node(-pick(2, 40));
+    return rational_node(-pick(1, 30), pick(2, 9));
   }
 
   // A form whose value is positive at every point: positive atoms combined
@@ -231,34 +255,84 @@ Evaluation value_at_point(const Point& point) {
   return {value, failed};
 }
 
-// The largest magnitude among the values of all subforms of the form on
-// top at the point (at least 1): the scale of the rounding errors that the
-// evaluation of the unsimplified form can carry.
-double operand_scale(const Point& point) {
-  double scale = 1.0;
-  DUP();
-  substitute_point(point);
-  // Subforms of the substituted form on top, so reachable while they wait.
-  std::vector<LispValue> pending{element(0)};
-  while (!pending.empty()) {
-    LispValue form = pending.back();
-    pending.pop_back();
-    double v = numeric_value(form);
-    if (!value_failed(v)) scale = std::max(scale, std::fabs(v));
-    if (is_pair(form)) {
-      for (LispValue rest = cdr_of(form); is_pair(rest); rest = cdr_of(rest)) {
-        if (is_pair(car_of(rest))) pending.push_back(car_of(rest));
+// A value with a bound on the rounding error its evaluation in doubles can
+// carry (a first-order running error analysis).
+struct Bounded {
+  double value;
+  double error;  // infinite when the form is singular within its error
+};
+
+constexpr double Epsilon = 0x1p-52;
+
+// The value and error bound of a prefix form of the arithmetic heads at the
+// point; NaN when the form holds anything else.
+Bounded bounded_value(LispValue form, const Point& point) {
+  check_machine_stack();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  if (is_integer(form)) return {number_to_double(form), 0.0};
+  if (is_identifier(form)) {
+    for (int k = 0; k < 3; ++k) {
+      if (form == id::ch(static_cast<unsigned char>("xyz"[k]))) {
+        double v = static_cast<double>(point.numerator[k]) / point.denominator[k];
+        return {v, Epsilon * std::fabs(v)};
       }
     }
+    return {nan, nan};
   }
-  LPOP();
-  return scale;
+  if (!is_pair(form)) return {nan, nan};
+  LispValue head = car_of(form);
+  Bounded a = bounded_value(forms::second(form), point);
+  if (head == id::NEG) return {-a.value, a.error};
+  Bounded b = bounded_value(forms::third(form), point);
+  double v;
+  double error;
+  switch (head) {
+    case id::SUM:
+      v = a.value + b.value;
+      error = a.error + b.error;
+      break;
+    case id::DIF:
+      v = a.value - b.value;
+      error = a.error + b.error;
+      break;
+    case id::PROD:
+      v = a.value * b.value;
+      error = std::fabs(a.value) * b.error + std::fabs(b.value) * a.error + a.error * b.error;
+      break;
+    case id::QUOT:
+      if (!(std::fabs(b.value) > 2.0 * b.error)) return {a.value / b.value, infinity};
+      v = a.value / b.value;
+      error = (a.error + std::fabs(v) * b.error) / (std::fabs(b.value) - b.error);
+      break;
+    case id::PWR: {
+      v = std::pow(a.value, b.value);
+      if (a.value == 0.0) {
+        // A base that is exactly 0 stays 0; one that is 0 within its error
+        // has no reliable power.
+        error = a.error == 0.0 ? 0.0 : infinity;
+        break;
+      }
+      if (!(std::fabs(a.value) > 2.0 * a.error)) return {v, infinity};
+      // d(a^e) = e a^(e-1) da + a^e ln(a) de, with room for the curvature;
+      // the magnitude alone matters, so odd roots of negative bases count.
+      double magnitude = std::pow(std::fabs(a.value), b.value);
+      double relative = a.error / std::fabs(a.value);
+      error = 2.0 * std::fabs(b.value) * magnitude * relative * (1.0 + std::fabs(b.value) * relative) +
+              magnitude * std::fabs(std::log(std::fabs(a.value))) * b.error;
+      v = magnitude;
+      break;
+    }
+    default:
+      return {nan, nan};
+  }
+  return {v, error + Epsilon * std::fabs(v)};
 }
 
-// Whether two values agree: relatively, with an absolute floor scaled to
-// the operands so that results equal to 0 compare sanely.
-bool values_agree(double input, double result, double scale) {
-  double tolerance = 1e-9 * std::max(std::fabs(input), std::fabs(result)) + 1e-11 * scale;
+// Whether the two values agree within the error bounds of both
+// evaluations, with a small relative allowance besides.
+bool values_agree(double input, double result, double input_error, double result_error) {
+  double tolerance = 16.0 * (input_error + result_error) + 1e-12 * std::max(std::fabs(input), std::fabs(result));
   return std::fabs(input - result) <= tolerance;
 }
 
@@ -271,6 +345,14 @@ struct Outcome {
   std::string detail;
   int points_compared;
 };
+
+std::string point_text(const Point& point) {
+  std::ostringstream text;
+  for (int k = 0; k < 3; ++k) {
+    text << (k ? " " : "") << "xyz"[k] << "=" << point.numerator[k] << "/" << point.denominator[k];
+  }
+  return text.str();
+}
 
 // Gives the machine back after a store filled up in the middle of a form.
 void fresh_machine() {
@@ -298,17 +380,28 @@ Outcome check(const Node& node, const std::vector<Point>& points) {
         // The input is under the result on the stack.
         SWAP();
         Evaluation input = value_at_point(point);
-        double scale = operand_scale(point);
+        Bounded input_bound = bounded_value(element(0), point);
         SWAP();
         Evaluation result = value_at_point(point);
-        if (input.failed || result.failed) continue;
-        ++outcome.points_compared;
-        if (!values_agree(input.value, result.value, scale)) {
+        Bounded result_bound = bounded_value(element(0), point);
+        // An undefined result must come from an input without a value.
+        bool undefined_result = has_head(element(0), id::UNDEFINED);
+        if (undefined_result && !input.failed && std::isfinite(input_bound.error)) {
           std::ostringstream detail;
           detail.precision(17);
-          detail << "at x=" << point.numerator[0] << "/" << point.denominator[0] << " y=" << point.numerator[1] << "/"
-                 << point.denominator[1] << " z=" << point.numerator[2] << "/" << point.denominator[2]
-                 << ": input " << input.value << ", simplified " << result.value;
+          detail << "at " << point_text(point) << ": input " << input.value << ", simplified undefined";
+          outcome.kind = Outcome::Differed;
+          outcome.detail = detail.str();
+          break;
+        }
+        if (input.failed || result.failed) continue;
+        // A form singular within its rounding error has no value to compare.
+        if (!std::isfinite(input_bound.error) || !std::isfinite(result_bound.error)) continue;
+        ++outcome.points_compared;
+        if (!values_agree(input.value, result.value, input_bound.error, result_bound.error)) {
+          std::ostringstream detail;
+          detail.precision(17);
+          detail << "at " << point_text(point) << ": input " << input.value << ", simplified " << result.value;
           outcome.kind = Outcome::Differed;
           outcome.detail = detail.str();
           break;

@@ -22,6 +22,22 @@ TEST_F(SimplifyPowers, PowersOfTheImaginaryUnit) {
   }
 }
 
+TEST_F(SimplifyPowers, ProductsMarkPowersOfTheImaginaryUnit) {
+  // COEFI is -1 after a product in which a power of i came out with an
+  // integer exponent (the product is then evaluated once more), else 0.
+  push_datum("(POLY (1) (1 (i . 1)))");
+  push_datum("(POLY (1 (i . 1)))");
+  PROD();
+  EXPECT_EQ(printed(slot_value(StackTop)), "(POLY (-1) (1 (i . 1)))");
+  EXPECT_EQ(value_cell(id::COEFI), small_int(-1));
+  LPOP();
+  push_datum("(POLY (1 (x . 1)) (1))");
+  push_datum("(POLY (1 (y . 1)))");
+  PROD();
+  EXPECT_EQ(value_cell(id::COEFI), small_int(0));
+  LPOP();
+}
+
 TEST_F(SimplifyPowers, ZeroOneAndIntegerPowers) {
   const TextCase cases[] = {
       {"0^0", "(UNDEFINED (QUOTE (PWR 0 0)))"},
@@ -82,7 +98,8 @@ TEST_F(SimplifyPowers, EvenRootsOfNegativeNumbersNeedComplex) {
     const char* complex;
   } cases[] = {
       {"&(-4)", "(UNDEFINED (QUOTE (PWR -4 (QUOT 1 2))))", "(PROD 2 i)"},
-      {"&(-2)", "(UNDEFINED (QUOTE (PWR -2 (QUOT 1 2))))", "(PROD (PWR 2 (QUOT 1 2)) i)"},
+      // RADOUT keeps its start value, on: the square root is written last.
+      {"&(-2)", "(UNDEFINED (QUOTE (PWR -2 (QUOT 1 2))))", "(PROD i (PWR 2 (QUOT 1 2)))"},
       {"&(-1)", "(UNDEFINED (QUOTE (PWR -1 (QUOT 1 2))))", "i"},
       {"&(-1/4)", "(UNDEFINED (QUOTE (PWR (QUOT -1 4) (QUOT 1 2))))", "(PROD (QUOT 1 2) i)"},
       {"&(-4)+1", "(UNDEFINED (QUOTE (PWR -4 (QUOT 1 2))))", "(SUM 1 (PROD 2 i))"},
@@ -123,6 +140,11 @@ TEST_F(SimplifyPowers, SymbolicExponents) {
       {"e^ln(x)", "x"},
       {"e^ln(x+1)", "(SUM x 1)"},
       {"x^(y+1)", "(PWR x (SUM y 1))"},
+      // Exponents that come to numbers are numbers again, so the powers meet.
+      {"x^(y+1)*x^(2-y)", "(PWR x 3)"},
+      {"x^(y+1)*x^(2-y)-x^3", "0"},
+      {"x^(y+2)/x^y", "(PWR x 2)"},
+      {"2^x*2^(-x)", "1"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(simplified_text(c.input), c.expected) << c.input;
 }
