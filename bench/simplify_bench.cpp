@@ -50,29 +50,33 @@ void simplify_repeatedly(benchmark::State& state, const std::string& text) {
   LPOP();
 }
 
-void BM_ExpandBinomial(benchmark::State& state) {
-  simplify_repeatedly(state, "(x+1)^" + std::to_string(state.range(0)));
+// The text of `prefix` followed by the benchmark's argument.
+std::string with_argument(const char* prefix, const benchmark::State& state) {
+  std::string text = prefix;
+  text += std::to_string(state.range(0));
+  return text;
 }
+
+void BM_ExpandBinomial(benchmark::State& state) { simplify_repeatedly(state, with_argument("(x+1)^", state)); }
 BENCHMARK(BM_ExpandBinomial)->DenseRange(2, 8, 2);
 
-void BM_ExpandTrinomial(benchmark::State& state) {
-  simplify_repeatedly(state, "(x+y+1)^" + std::to_string(state.range(0)));
-}
+void BM_ExpandTrinomial(benchmark::State& state) { simplify_repeatedly(state, with_argument("(x+y+1)^", state)); }
 BENCHMARK(BM_ExpandTrinomial)->DenseRange(2, 6, 2);
 
 // 1/2 + 1/3 + ... + 1/12, a sum of unit fractions with growing
 // denominators.
 void BM_RationalSum(benchmark::State& state) {
   std::string text = "1/2";
-  for (int k = 3; k <= 12; ++k) text += "+1/" + std::to_string(k);
+  for (int k = 3; k <= 12; ++k) {
+    text += "+1/";
+    text += std::to_string(k);
+  }
   simplify_repeatedly(state, text);
 }
 BENCHMARK(BM_RationalSum);
 
 // The square root of n with its perfect squares taken out.
-void BM_SquareRoot(benchmark::State& state) {
-  simplify_repeatedly(state, "&" + std::to_string(state.range(0)));
-}
+void BM_SquareRoot(benchmark::State& state) { simplify_repeatedly(state, with_argument("&", state)); }
 BENCHMARK(BM_SquareRoot)->Arg(12)->Arg(360)->Arg(3600)->Arg(9973);
 
 // The calculator line typed most often in a lesson on polynomials.

@@ -7,6 +7,7 @@
 #include "driver/file_layer.h"
 #include "driver/program_state.h"
 #include "driver/settings.h"
+#include "graph/graph_state.h"
 #include "lessons/key_guide_mask.h"
 #include "lessons/lessons_natives.h"
 #include "lisp/catch.h"
@@ -47,6 +48,7 @@ void initialise_lisp_machine() {
   lisp_initialise();
   bind_engine_natives();
   settings_hooks.assign_lesson_variable = assign_lesson_variable_value;
+  settings_hooks.set_graph_colour = set_graph_drawing_colour;
   bind_lessons_natives();
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "calc/lesson_variables.h"
-#include "lisp/builtins.h"
 #include "lisp/eval.h"
 #include "lisp/identifiers.h"
 #include "lisp/native.h"

@@ -124,7 +124,8 @@ double negative_base_root(int exponent_slot, double base, double exponent) {
   LPOP();
   LPOP();
   double root = checked_pow(-base, exponent);
-  return std::fmod(numerator, 2.0) != 0.0 ? -root : root;
+  bool odd_numerator = std::fabs(std::fmod(numerator, 2.0)) == 1.0;
+  return odd_numerator ? -root : root;
 }
 
 // (PWR b e) by the power rules, in order.

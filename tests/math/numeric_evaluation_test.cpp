@@ -120,6 +120,8 @@ const WalkCase Powers[] = {
     {"(PWR -8 (QUOT 1 3))", false, -2.0, Exact, nullptr},
     {"(PWR -8 (QUOT 2 3))", false, 4.0, 1e-14, nullptr},
     {"(PWR -32 (QUOT 3 5))", false, -8.0, 1e-14, nullptr},
+    {"(PWR -8 (QUOT -1 3))", false, -0.5, 1e-15, nullptr},
+    {"(PWR (NEG (QUOT 27 8)) (QUOT 4 3))", false, 81.0 / 16.0, 1e-14, nullptr},
     {"(PWR 0 (NEG 1))", false, HUGE_VAL, Exact, "pow"},
 };
 INSTANTIATE_TEST_SUITE_P(Powers, NumericWalkTest, testing::ValuesIn(Powers));

@@ -6,9 +6,19 @@
 // undefined are skipped.
 //
 // Variables take positive values only, and rational exponents are put only
-// on positive atoms: for those, the power laws the simplifier applies, such
-// as (x^a)^b = x^(ab), hold in the real numbers, so every difference found
-// is a fault and not a choice of branch.
+// on forms that are positive everywhere, or, with odd denominators, on
+// negative constants: there the power laws the simplifier applies, such as
+// (x^a)^b = x^(ab), hold in the real numbers, so every difference found is
+// a fault and not a choice of branch.
+//
+// The two values must agree within the rounding error that their
+// evaluations in doubles can carry, bounded by a running error analysis of
+// both forms at the point (an absolute allowance scaled to the size of the
+// operands, which lets results equal to 0 compare sanely), plus a small
+// relative allowance. A point where a form is singular within its rounding
+// error (an exact zero computed as rounding noise) has no value to compare.
+// A result simplified to an undefined form must come from an input without
+// a value at every point.
 //
 // The seed is fixed and the number of forms bounded, so the run is the same
 // every time and takes a few seconds, under the sanitizers too. A failure
@@ -547,7 +557,9 @@ TEST_P(SimplifyOracleTest, SimplifiedFormsKeepTheirValues) {
   // most points must have had a value on both sides.
   EXPECT_GE(compared, Forms * 9 / 10) << exhausted << " forms exhausted a store";
   EXPECT_GE(points_compared, compared * 4 / 2) << "too few points had a value";
-  std::printf("%d forms compared at %d points, %d exhausted a store\n", compared, points_compared, exhausted);
+  RecordProperty("forms_compared", compared);
+  RecordProperty("points_compared", points_compared);
+  RecordProperty("forms_exhausting_a_store", exhausted);
 }
 
 const OracleSettings OracleRuns[] = {
