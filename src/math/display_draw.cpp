@@ -23,26 +23,6 @@ namespace {
 
 using namespace display;
 
-// The character of a relation identifier; 0 for anything else.
-unsigned char relation_character(LispValue relation) {
-  switch (relation) {
-    case id::EQC:
-      return '=';
-    case id::LTC:
-      return '<';
-    case id::GTC:
-      return '>';
-    case id::NEC:
-      return glyph::NotEqual;
-    case id::LEC:
-      return glyph::LessOrEqual;
-    case id::GEC:
-      return glyph::GreaterOrEqual;
-    default:
-      return 0;
-  }
-}
-
 // An atom: an identifier's print name, an integer's decimal digits. A
 // floating value draws nothing.
 void draw_atom(GraphicsContext& context, LispValue x) {
@@ -292,6 +272,27 @@ void draw_compound(GraphicsContext& context, LispValue form) {
 }  // namespace
 
 namespace display {
+
+// The relation characters, shared by the drawn and the one-line text forms.
+unsigned char relation_character(LispValue relation) {
+  switch (relation) {
+    case id::EQC:
+      return '=';
+    case id::LTC:
+      return '<';
+    case id::GTC:
+      return '>';
+    case id::NEC:
+      return glyph::NotEqual;
+    case id::LEC:
+      return glyph::LessOrEqual;
+    case id::GEC:
+      return glyph::GreaterOrEqual;
+    default:
+      return 0;
+  }
+}
+
 
 void draw_form(GraphicsContext& context, LispValue x) {
   check_machine_stack();

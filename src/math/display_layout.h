@@ -39,6 +39,9 @@ LispValue quoted_payload(LispValue form);
 bool is_small_integer(LispValue x, int n);
 // Whether the value of RADOUT asks for radical signs.
 bool radicals_shown();
+// The character of a relation identifier (=, <, >, and the not-equal,
+// less-or-equal and greater-or-equal glyphs); 0 for anything else.
+unsigned char relation_character(LispValue relation);
 
 // Walks at most this many pairs of a list, so that a circular list made by
 // LISP code cannot hang the display.

@@ -74,26 +74,6 @@ void write_argument_list(LispValue list) {
   put(')');
 }
 
-// The character of a relation identifier; 0 for anything else.
-unsigned char relation_character(LispValue relation) {
-  switch (relation) {
-    case id::EQC:
-      return '=';
-    case id::LTC:
-      return '<';
-    case id::GTC:
-      return '>';
-    case id::NEC:
-      return glyph::NotEqual;
-    case id::LEC:
-      return glyph::LessOrEqual;
-    case id::GEC:
-      return glyph::GreaterOrEqual;
-    default:
-      return 0;
-  }
-}
-
 // The exponent of a power, raised; a power inside an exponent gets an
 // explicit "^" so that it reads back as one.
 void write_exponent(LispValue exponent) {

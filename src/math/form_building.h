@@ -8,6 +8,7 @@
 #include "lisp/native.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
+#include "math/forms.h"
 
 namespace forms {
 
@@ -52,6 +53,19 @@ inline void append_top(int head, int last) {
     cdr_of(slot_value(last)) = slot_value(StackTop);
   }
   slot_ref(last) = LPOP();
+}
+
+// Leaves the frame at `base` of a two-operand native with its undefined
+// operand, the first if both are; answers whether it did. Undefined values
+// pass through arithmetic unchanged.
+inline bool returned_undefined_operand(int base) {
+  for (int i = 0; i < 2; ++i) {
+    if (undefp(slot_value(base + i))) {
+      native_return(base, slot_value(base + i));
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace forms

@@ -21,6 +21,8 @@
 
 namespace {
 
+using forms::returned_undefined_operand;
+
 constexpr int InvalidOperation = 161;
 constexpr int IncorrectParameter = 203;
 
@@ -90,18 +92,6 @@ void return_undefined(int base, LispValue head) {
   LIST3();
   UNDEFINED();
   native_return(base, LPOP());
-}
-
-// Leaves the frame at `base` with its undefined operand, if either is;
-// answers whether it did.
-bool returned_undefined_operand(int base) {
-  for (int i = 0; i < 2; ++i) {
-    if (undefp(slot_value(base + i))) {
-      native_return(base, slot_value(base + i));
-      return true;
-    }
-  }
-  return false;
 }
 
 // Leaves the frame at `base` with the relations' combination by

@@ -69,55 +69,53 @@ double checked_result(const char* function, double result) {
   return result;
 }
 
+// Runs one library call between the clearing and the reading of the
+// library's error reports, and checks its result under `function`'s name.
+template <class LibraryCall>
+double checked_call(const char* function, LibraryCall call) {
+  clear_library_errors();
+  return checked_result(function, call());
+}
+
 }  // namespace
 
 // Each wrapper brackets exactly one library call.
 double checked_sin(double x) {
-  clear_library_errors();
-  return checked_result("sin", std::sin(x));
+  return checked_call("sin", [=] { return std::sin(x); });
 }
 
 double checked_cos(double x) {
-  clear_library_errors();
-  return checked_result("cos", std::cos(x));
+  return checked_call("cos", [=] { return std::cos(x); });
 }
 
 double checked_tan(double x) {
-  clear_library_errors();
-  return checked_result("tan", std::tan(x));
+  return checked_call("tan", [=] { return std::tan(x); });
 }
 
 double checked_asin(double x) {
-  clear_library_errors();
-  return checked_result("asin", std::asin(x));
+  return checked_call("asin", [=] { return std::asin(x); });
 }
 
 double checked_acos(double x) {
-  clear_library_errors();
-  return checked_result("acos", std::acos(x));
+  return checked_call("acos", [=] { return std::acos(x); });
 }
 
 double checked_atan(double x) {
-  clear_library_errors();
-  return checked_result("atan", std::atan(x));
+  return checked_call("atan", [=] { return std::atan(x); });
 }
 
 double checked_exp(double x) {
-  clear_library_errors();
-  return checked_result("exp", std::exp(x));
+  return checked_call("exp", [=] { return std::exp(x); });
 }
 
 double checked_log(double x) {
-  clear_library_errors();
-  return checked_result("log", std::log(x));
+  return checked_call("log", [=] { return std::log(x); });
 }
 
 double checked_log10(double x) {
-  clear_library_errors();
-  return checked_result("log10", std::log10(x));
+  return checked_call("log10", [=] { return std::log10(x); });
 }
 
 double checked_pow(double base, double exponent) {
-  clear_library_errors();
-  return checked_result("pow", std::pow(base, exponent));
+  return checked_call("pow", [=] { return std::pow(base, exponent); });
 }

@@ -96,10 +96,9 @@ double inverse_function(LispValue name, double x) {
   }
 }
 
-}  // namespace
-
-// Names the walk hands to trigonometric_value.
-bool is_trigonometric_name(LispValue name) {
+// Whether name is one of the six direct functions, whose argument is an
+// angle; the other six trigonometric names are their inverses.
+bool is_direct_trigonometric_name(LispValue name) {
   switch (name) {
     case id::SIN:
     case id::COS:
@@ -107,6 +106,17 @@ bool is_trigonometric_name(LispValue name) {
     case id::SEC:
     case id::CSC:
     case id::COT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Names the walk hands to trigonometric_value.
+bool is_trigonometric_name(LispValue name) {
+  switch (name) {
     case id::ARCSIN:
     case id::ARCCOS:
     case id::ARCTAN:
@@ -115,7 +125,7 @@ bool is_trigonometric_name(LispValue name) {
     case id::ARCCOT:
       return true;
     default:
-      return false;
+      return is_direct_trigonometric_name(name);
   }
 }
 
@@ -123,17 +133,7 @@ bool is_trigonometric_name(LispValue name) {
 // functions).
 double trigonometric_value(LispValue name, double x) {
   bool degrees = degrees_on();
-  switch (name) {
-    case id::SIN:
-    case id::COS:
-    case id::TAN:
-    case id::SEC:
-    case id::CSC:
-    case id::COT:
-      return direct_function(name, degrees ? x * OneDegree : x);
-    default: {
-      double angle = inverse_function(name, x);
-      return degrees ? angle * OneRadian : angle;
-    }
-  }
+  if (is_direct_trigonometric_name(name)) return direct_function(name, degrees ? x * OneDegree : x);
+  double angle = inverse_function(name, x);
+  return degrees ? angle * OneRadian : angle;
 }

@@ -102,5 +102,18 @@ void push_sentence(LispValue payload);
 // Pushes the POLY (1 (b . e)) of one power, b and e on the stack below
 // (b e -> poly).
 void power_term_poly();
+// Appends the power pair (b . e) to the list whose first and last pairs are
+// in slots head and last: b the base of the first pair of the power list in
+// slot `powers`, e the exponent on top of the stack, which it pops.
+void append_power_of_first_base(int powers, int head, int last);
+
+// ---- leaving the frame of a two-operand native ------------------------------------------
+
+// Leaves the frame at `base` with the result of `native` on a and b,
+// pushed in that order.
+void return_call(int base, void (*native)(), LispValue a, LispValue b);
+// Leaves the frame at `base` with `combine` of the two relations whose
+// payloads coerce_pair left in slots base and base+1.
+void return_sentence_result(int base, void (*combine)());
 
 }  // namespace simplify

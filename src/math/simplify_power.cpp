@@ -318,14 +318,7 @@ void PWR() {
     return;
   }
   // Rule 2: undefined operands.
-  if (undefp(slot_value(b))) {
-    native_return(base, slot_value(b));
-    return;
-  }
-  if (undefp(slot_value(e))) {
-    native_return(base, slot_value(e));
-    return;
-  }
+  if (forms::returned_undefined_operand(base)) return;
   demote_number(b);
   demote_number(e);
   frame_slot(base, 0) = simplify::base_form(slot_value(b));

@@ -14,13 +14,7 @@
 
 namespace {
 
-// Leaves the frame at `base` with the result of `native` on two values.
-void return_call(int base, void (*native)(), LispValue a, LispValue b) {
-  LPUSH(a);
-  LPUSH(b);
-  native();
-  native_return(base, LPOP());
-}
+using simplify::return_call;
 
 // With EXPAND off: the prefix product of the two operands, unless either
 // is a relation or a quotient, which are still multiplied. Answers whether
@@ -88,14 +82,7 @@ void PROD() {
   int base = native_enter(2);
   const int a = base, b = base + 1;
   arithmetic_poll_break();
-  if (undefp(slot_value(a))) {
-    native_return(base, slot_value(a));
-    return;
-  }
-  if (undefp(slot_value(b))) {
-    native_return(base, slot_value(b));
-    return;
-  }
+  if (forms::returned_undefined_operand(base)) return;
   if (slot_value(a) == small_int(1)) {
     native_return(base, slot_value(b));
     return;
@@ -131,10 +118,7 @@ void PROD() {
       return_rational_function_product(base, a, b);
       return;
     case id::SENTENCE:
-      simplify::push_sentence(slot_value(a));
-      simplify::push_sentence(slot_value(b));
-      sentence_product();
-      native_return(base, LPOP());
+      simplify::return_sentence_result(base, sentence_product);
       return;
     case id::UNDEFINED:
       native_return(base, slot_value(a));

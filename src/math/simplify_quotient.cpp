@@ -14,13 +14,7 @@
 
 namespace {
 
-// Leaves the frame at `base` with the result of `native` on two values.
-void return_call(int base, void (*native)(), LispValue a, LispValue b) {
-  LPUSH(a);
-  LPUSH(b);
-  native();
-  native_return(base, LPOP());
-}
+using simplify::return_call;
 
 // Whether x demotes to the integer k.
 bool demotes_to(LispValue x, int k) { return to_integer(x) == small_int(k); }
@@ -99,10 +93,7 @@ void term_quotient() {
         CONS();
         slot_ref(denominator) = LPOP();
       } else {
-        LPUSH(car_or_self(car_of(slot_value(p))));
-        SWAP();
-        CONS();
-        forms::append_top(head, last);
+        simplify::append_power_of_first_base(p, head, last);
       }
       slot_ref(p) = cdr_of(slot_value(p));
       slot_ref(q) = cdr_of(slot_value(q));
@@ -287,14 +278,7 @@ void QUOT() {
   int base = native_enter(2);
   const int a = base, b = base + 1;
   arithmetic_poll_break();
-  if (undefp(slot_value(a))) {
-    native_return(base, slot_value(a));
-    return;
-  }
-  if (undefp(slot_value(b))) {
-    native_return(base, slot_value(b));
-    return;
-  }
+  if (forms::returned_undefined_operand(base)) return;
   if (demotes_to(slot_value(b), 0)) {
     LPUSH(id::QUOT);
     simplify::push_prefix(slot_value(a));
@@ -369,10 +353,7 @@ void QUOT() {
       return_rational_function_quotient(base, a, b);
       return;
     case id::SENTENCE:
-      simplify::push_sentence(slot_value(a));
-      simplify::push_sentence(slot_value(b));
-      sentence_quotient();
-      native_return(base, LPOP());
+      simplify::return_sentence_result(base, sentence_quotient);
       return;
     case id::UNDEFINED:
       native_return(base, slot_value(a));

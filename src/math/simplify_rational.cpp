@@ -59,6 +59,29 @@ bool small_parts(LispValue x, long long& n, long long& d) {
   return true;
 }
 
+// Both operands of a two-operand rational native, in slots base and
+// base+1, as small fractions p/q and r/s, when both are.
+bool small_operands(int base, long long& p, long long& q, long long& r, long long& s) {
+  return small_parts(slot_value(base), p, q) && small_parts(slot_value(base + 1), r, s);
+}
+
+// Which part of an exact number a cross product takes.
+enum class Part { Numerator, Denominator };
+
+// The numerator or denominator of an exact number.
+LispValue exact_part(LispValue x, Part part) {
+  return part == Part::Numerator ? exact_numerator(x) : exact_denominator(x);
+}
+
+// Pushes the integer product of part `first` of the operand in slot base
+// and part `second` of the one in slot base+1: the cross products that the
+// rational sum, product and quotient are made of.
+void push_parts_product(int base, Part first, Part second) {
+  LPUSH(exact_part(slot_value(base), first));
+  LPUSH(exact_part(slot_value(base + 1), second));
+  integer_multiply();
+}
+
 // Replaces the integer in `slot` by its absolute value.
 void make_slot_absolute(int slot) {
   if (integer_sign(slot_value(slot)) >= 0) return;
@@ -311,21 +334,15 @@ void integer_power() {
 void rational_sum() {
   int base = native_enter(2);
   long long p, q, r, s;
-  if (small_parts(slot_value(base), p, q) && small_parts(slot_value(base + 1), r, s)) {
+  if (small_operands(base, p, q, r, s)) {
     push_machine_rational(p * s + q * r, q * s);
     native_return(base, LPOP());
     return;
   }
-  LPUSH(exact_numerator(slot_value(base)));
-  LPUSH(exact_denominator(slot_value(base + 1)));
-  integer_multiply();
-  LPUSH(exact_denominator(slot_value(base)));
-  LPUSH(exact_numerator(slot_value(base + 1)));
-  integer_multiply();
+  push_parts_product(base, Part::Numerator, Part::Denominator);
+  push_parts_product(base, Part::Denominator, Part::Numerator);
   integer_add();
-  LPUSH(exact_denominator(slot_value(base)));
-  LPUSH(exact_denominator(slot_value(base + 1)));
-  integer_multiply();
+  push_parts_product(base, Part::Denominator, Part::Denominator);
   make_rational();
   native_return(base, LPOP());
 }
@@ -334,17 +351,13 @@ void rational_sum() {
 void rational_product() {
   int base = native_enter(2);
   long long p, q, r, s;
-  if (small_parts(slot_value(base), p, q) && small_parts(slot_value(base + 1), r, s)) {
+  if (small_operands(base, p, q, r, s)) {
     push_machine_rational(p * r, q * s);
     native_return(base, LPOP());
     return;
   }
-  LPUSH(exact_numerator(slot_value(base)));
-  LPUSH(exact_numerator(slot_value(base + 1)));
-  integer_multiply();
-  LPUSH(exact_denominator(slot_value(base)));
-  LPUSH(exact_denominator(slot_value(base + 1)));
-  integer_multiply();
+  push_parts_product(base, Part::Numerator, Part::Numerator);
+  push_parts_product(base, Part::Denominator, Part::Denominator);
   make_rational();
   native_return(base, LPOP());
 }
@@ -353,17 +366,13 @@ void rational_product() {
 void rational_quotient() {
   int base = native_enter(2);
   long long p, q, r, s;
-  if (small_parts(slot_value(base), p, q) && small_parts(slot_value(base + 1), r, s) && r != 0) {
+  if (small_operands(base, p, q, r, s) && r != 0) {
     push_machine_rational(p * s, q * r);
     native_return(base, LPOP());
     return;
   }
-  LPUSH(exact_numerator(slot_value(base)));
-  LPUSH(exact_denominator(slot_value(base + 1)));
-  integer_multiply();
-  LPUSH(exact_denominator(slot_value(base)));
-  LPUSH(exact_numerator(slot_value(base + 1)));
-  integer_multiply();
+  push_parts_product(base, Part::Numerator, Part::Denominator);
+  push_parts_product(base, Part::Denominator, Part::Numerator);
   make_rational();
   native_return(base, LPOP());
 }

@@ -12,14 +12,7 @@
 
 namespace {
 
-// Leaves the frame at `base` with the result of `native` on the two
-// values, pushed in order.
-void return_call(int base, void (*native)(), LispValue a, LispValue b) {
-  LPUSH(a);
-  LPUSH(b);
-  native();
-  native_return(base, LPOP());
-}
+using simplify::return_call;
 
 // The sum of two RPOL payloads (num1 den1) and (num2 den2) in slots a, b:
 // over a shared denominator the numerators are added and divided by it;
@@ -105,10 +98,7 @@ void SUM() {
       return_rational_function_sum(base, a, b);
       return;
     case id::SENTENCE:
-      simplify::push_sentence(slot_value(a));
-      simplify::push_sentence(slot_value(b));
-      sentence_sum();
-      native_return(base, LPOP());
+      simplify::return_sentence_result(base, sentence_sum);
       return;
     case id::UNDEFINED:
       native_return(base, slot_value(a));

@@ -144,6 +144,31 @@ void power_term_poly() {
   CONS();
 }
 
+// Appends (b . e) of the first base of the power list in slot `powers` and
+// the exponent on top.
+void append_power_of_first_base(int powers, int head, int last) {
+  LPUSH(car_or_self(car_of(slot_value(powers))));
+  SWAP();
+  CONS();
+  forms::append_top(head, last);
+}
+
+// Leaves the frame with native(a, b).
+void return_call(int base, void (*native)(), LispValue a, LispValue b) {
+  LPUSH(a);
+  LPUSH(b);
+  native();
+  native_return(base, LPOP());
+}
+
+// Leaves the frame with the combination of two relations.
+void return_sentence_result(int base, void (*combine)()) {
+  push_sentence(slot_value(base));
+  push_sentence(slot_value(base + 1));
+  combine();
+  native_return(base, LPOP());
+}
+
 }  // namespace simplify
 
 namespace {

@@ -24,41 +24,32 @@ using simplify::is_exact_number;
 // were combined; a longer list keeps the order it was built in.
 constexpr int MaxSortedPowers = 128;
 
-// (a b) -> a + b of two coefficients.
-void coefficient_sum() {
+// (a b) -> a op b of two numbers, by the narrowest arithmetic that takes
+// both: machine-stack integer arithmetic, exact rational arithmetic, else
+// the canonical arithmetic of forms.
+void combine_numbers(void (*of_integers)(), void (*of_exact_numbers)(), void (*of_forms)()) {
   LispValue a = element(1), b = element(0);
   if (is_integer(a) && is_integer(b)) {
-    integer_add();
+    of_integers();
   } else if (is_exact_number(a) && is_exact_number(b)) {
-    simplify::rational_sum();
+    of_exact_numbers();
   } else {
-    SUM();
+    of_forms();
   }
 }
 
+// (a b) -> a + b of two coefficients.
+void coefficient_sum() { combine_numbers(integer_add, simplify::rational_sum, SUM); }
+
 // (a b) -> a * b of two coefficients.
-void coefficient_product() {
-  LispValue a = element(1), b = element(0);
-  if (is_integer(a) && is_integer(b)) {
-    integer_multiply();
-  } else if (is_exact_number(a) && is_exact_number(b)) {
-    simplify::rational_product();
-  } else {
-    PROD();
-  }
-}
+void coefficient_product() { combine_numbers(integer_multiply, simplify::rational_product, PROD); }
 
 // (a b) -> a + b of two exponents, an exact number whenever it is one.
 void exponent_sum() {
-  LispValue a = element(1), b = element(0);
-  if (is_integer(a) && is_integer(b)) {
-    integer_add();
-  } else if (is_exact_number(a) && is_exact_number(b)) {
-    simplify::rational_sum();
-  } else {
+  combine_numbers(integer_add, simplify::rational_sum, [] {
     SUM();
     simplify::demote_exact_top();
-  }
+  });
 }
 
 // Whether x is a RATNUM form.
@@ -229,10 +220,7 @@ void term_product() {
         coefficient_product();
         slot_ref(coefficient) = LPOP();
       } else {
-        LPUSH(car_or_self(car_of(slot_value(p))));
-        SWAP();
-        CONS();
-        forms::append_top(head, last);
+        simplify::append_power_of_first_base(p, head, last);
       }
       slot_ref(p) = cdr_of(slot_value(p));
       slot_ref(q) = cdr_of(slot_value(q));

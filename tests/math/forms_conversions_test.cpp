@@ -10,20 +10,7 @@ namespace {
 
 class FormConversions : public FormsTest {};
 
-struct Case {
-  void (*native)();
-  const char* name;
-  std::initializer_list<const char*> arguments;
-  const char* expected;
-};
-
-void check(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    std::string shown = c->name;
-    for (const char* a : c->arguments) shown += std::string(" ") + a;
-    EXPECT_EQ(call(c->native, c->arguments), c->expected) << shown;
-  }
-}
+using Case = NativeCase;
 
 TEST_F(FormConversions, ToInteger) {
   const Case cases[] = {
@@ -42,7 +29,7 @@ TEST_F(FormConversions, ToInteger) {
       {to_integer, "to_integer", {"x"}, "NIL"},
       {to_integer, "to_integer", {"(SUM 1 2)"}, "NIL"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormConversions, ToRatnumAndToIrat) {
@@ -62,7 +49,7 @@ TEST_F(FormConversions, ToRatnumAndToIrat) {
       {to_irat, "to_irat", {"(IRAT (1 (2 RATNUM 1 2)))"}, "(IRAT (1 (2 RATNUM 1 2)))"},
       {to_irat, "to_irat", {"(POLY (1 (x . 1)))"}, "NIL"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormConversions, ToPolyAndToRpol) {
@@ -85,7 +72,7 @@ TEST_F(FormConversions, ToPolyAndToRpol) {
       {to_rpol, "to_rpol", {"(RPOL (POLY (1)) (POLY (2)))"}, "(RPOL (POLY (1)) (POLY (2)))"},
       {to_rpol, "to_rpol", {"(MAT (QUOTE (1 1 x)))"}, "NIL"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormConversions, ToSentence) {
@@ -94,7 +81,7 @@ TEST_F(FormConversions, ToSentence) {
       {to_sentence, "to_sentence", {"(SENTENCE LTC x 1)"}, "(SENTENCE LTC x 1)"},
       {to_sentence, "to_sentence", {"(GEC a b)"}, "(GEC a b)"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 
   // A plain expression becomes an equation whose two sides are one object.
   push_datum("(SUM x 1)");
@@ -118,7 +105,7 @@ TEST_F(FormConversions, PolynomialConstructors) {
       {make_term, "make_term", {"4", "2", "x"}, "(4 (x . 2))"},
       {make_term, "make_term", {"(RATNUM 1 2)", "1", "t"}, "((RATNUM 1 2) (t . 1))"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormConversions, ListConstructors) {
@@ -131,7 +118,7 @@ TEST_F(FormConversions, ListConstructors) {
       {UNDEFINED, "UNDEFINED", {"(QUOT 1 0)"}, "(UNDEFINED (QUOTE (QUOT 1 0)))"},
       {WRITE_FORM, "WRITE_FORM", {"(\"a\" x)"}, "(WRITE_FORM (QUOTE (\"a\" x)))"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 }  // namespace

@@ -11,20 +11,7 @@ namespace {
 
 class FormUtilities : public FormsTest {};
 
-struct Case {
-  void (*native)();
-  const char* name;
-  std::initializer_list<const char*> arguments;
-  const char* expected;
-};
-
-void check(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    std::string shown = c->name;
-    for (const char* a : c->arguments) shown += std::string(" ") + a;
-    EXPECT_EQ(call(c->native, c->arguments), c->expected) << shown;
-  }
-}
+using Case = NativeCase;
 
 TEST_F(FormUtilities, Selectors) {
   const Case cases[] = {
@@ -45,7 +32,7 @@ TEST_F(FormUtilities, Selectors) {
       {LS, "LS", {"(SUM x 1)"}, "(SUM x 1)"},
       {RS, "RS", {"(SUM x 1)"}, "(SUM x 1)"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormUtilities, DifsubstWritesDifferencesAsSums) {
@@ -61,7 +48,7 @@ TEST_F(FormUtilities, DifsubstWritesDifferencesAsSums) {
       {DIFSUBST, "DIFSUBST", {"(FUNC (QUOTE (SIN (DIF x 1))))"}, "(FUNC (QUOTE (SIN (SUM x (NEG 1)))))"},
       {DIFSUBST, "DIFSUBST", {"(SUM a . b)"}, "(SUM a . b)"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormUtilities, LexeqpComparesTheSymbolsUsed) {
@@ -73,7 +60,7 @@ TEST_F(FormUtilities, LexeqpComparesTheSymbolsUsed) {
       {LEXEQP, "LEXEQP", {"(PROD 2 x)", "(SUM 2 x)"}, "NIL"},
       {LEXEQP, "LEXEQP", {"(SUM x x)", "(SUM x y)"}, "NIL"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormUtilities, MultisetIntersectionAndDifference) {
@@ -88,7 +75,7 @@ TEST_F(FormUtilities, MultisetIntersectionAndDifference) {
       {LISTDIF, "LISTDIF", {"((SUM x 1) 2)", "((SUM x 1))"}, "(2)"},
       {LISTDIF, "LISTDIF", {"(a b)", "NIL"}, "(a b)"},
   };
-  check(std::begin(cases), std::end(cases));
+  check_native_cases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(FormUtilities, ListArgumentsAreNotChanged) {

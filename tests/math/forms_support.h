@@ -112,6 +112,25 @@ inline std::string call(void (*native)(), std::initializer_list<const char*> arg
 // The printed value of the form written in `text`.
 inline std::string evaluated(const char* text) { return call(EVAL, {text}); }
 
+// One row of a table of native calls: the native, the name a failure shows,
+// the texts of its arguments and the printed result expected.
+struct NativeCase {
+  void (*native)();
+  const char* name;
+  std::initializer_list<const char*> arguments;
+  const char* expected;
+};
+
+// Checks every row of a table of native calls, naming the call and its
+// arguments in each failure.
+inline void check_native_cases(const NativeCase* begin, const NativeCase* end) {
+  for (const NativeCase* c = begin; c != end; ++c) {
+    std::string shown = c->name;
+    for (const char* a : c->arguments) shown += std::string(" ") + a;
+    EXPECT_EQ(call(c->native, c->arguments), c->expected) << shown;
+  }
+}
+
 // A freshly initialised machine with the engine's natives bound.
 class FormsTest : public testing::Test {
  protected:
