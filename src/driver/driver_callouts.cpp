@@ -2,6 +2,7 @@
 // key waits, so that the LISP machine and the platform reach them.
 #include "driver/driver_callouts.h"
 
+#include "driver/calculator_callouts.h"
 #include "driver/enter_wait.h"
 #include "driver/file_layer.h"
 #include "driver/message_box.h"
@@ -25,4 +26,5 @@ void install_driver_callouts() {
   callouts.file_close = file_close;
   callouts.critical_error = run_critical_error_handler;
   install_lessons_callouts();
+  install_calculator_callouts();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "calc/dispatch.h"
 #include "calc/lesson_variables.h"
 #include "driver/file_layer.h"
 #include "driver/program_state.h"
@@ -57,8 +58,7 @@ int run_calculator_only() {
   clear_window(MainWindow.context);
   LPUSH(id::QUIT);
   MenuActive = true;
-  // The calculator (enter_calculator) consumes QUIT and leaves its result;
-  // until it exists the argument is its own result.
+  enter_calculator();
   LPOP();
   MenuActive = false;
   return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "driver/batch_mode.h"
 #include "driver/driver_callouts.h"
 #include "driver/lisp_console.h"
 #include "driver/main_loop.h"
@@ -133,7 +134,9 @@ int velmar_main(int argc, char** argv) {
   }
   init_machine_stack();
   if (platform_options.lisp_console) return run_lisp_console();
-  int result = platform_options.test_card ? show_test_card() : run_system(words);
+  int result = platform_options.test_card ? show_test_card()
+               : platform_options.batch   ? run_batch(words)
+                                          : run_system(words);
   finish_platform_run();
   return result;
 }

@@ -3,6 +3,7 @@
 
 #include "lessons/key_guide_mask.h"
 #include "lessons/menus.h"
+#include "platform/callouts.h"
 #include "screen/frame_buffer.h"
 #include "screen/text_writer.h"
 #include "screen/windows.h"
@@ -41,6 +42,7 @@ bool ask_yes_no(const char* question) {
 
   const KeyMask remembered = KeyGuideMask;
   KeyGuideMask = QuestionKeys;
+  callouts.batch_event('?', question);
   const int answer = choose_menu_item(line, 0, answers);
   KeyGuideMask = remembered;
   close_window(line);

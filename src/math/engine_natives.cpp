@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "calc/algebra.h"
+#include "calc/calculator_natives.h"
 #include "calc/lesson_variables.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
@@ -137,5 +139,7 @@ void bind_engine_natives() {
   bind_numeric_natives();
   bind_simplifier_natives();
   bind_parser_natives();
+  bind_algebra_natives();
+  bind_calculator_natives();
   set_start_arities();
 }

@@ -48,6 +48,61 @@ bool default_repaint_window(void*) { return false; }
 
 void default_poll_break() { std::fprintf(stderr, "velmar: break requested, no break poll to answer it\n"); }
 
+// Until the key-guide layer is installed the mask is kept here, so that
+// what is set can be read back.
+std::uint32_t DefaultKeyGuideMask = 0;
+
+std::uint32_t default_key_guide_mask() { return DefaultKeyGuideMask; }
+
+void default_set_key_guide_mask(std::uint16_t high, std::uint16_t low) {
+  DefaultKeyGuideMask = (static_cast<std::uint32_t>(high) << 16) | low;
+}
+
+void default_wait_for_enter() { std::fprintf(stderr, "velmar: no key reader to wait for Enter\n"); }
+
+// Answers Enter, so that a loop that waits for its end key ends.
+std::uint8_t default_read_guided_key(void*) {
+  std::fprintf(stderr, "velmar: no key reader to read a key\n");
+  return 0x86;
+}
+
+void default_clear_key_guides() {}
+
+bool default_ask_yes_no(const char* question) {
+  std::fprintf(stderr, "velmar: no Yes/No strip to ask \"%s\"; taken as No\n", question);
+  return false;
+}
+
+bool default_menu_active() { return false; }
+
+void default_menu_restart(int value) {
+  std::fprintf(stderr, "velmar: no course menu to return to with %d\n", value);
+}
+
+// Hands back an empty line, as if Enter had been pressed at once.
+void default_edit_line(void*, char* line, int size) {
+  std::fprintf(stderr, "velmar: no line editor to read a line\n");
+  if (size > 0) line[0] = '\0';
+}
+
+void default_show_message_text(const char* text) { std::fprintf(stderr, "velmar: %s\n", text); }
+
+void default_set_help_page(int) {}
+
+bool default_load_help_member(const char* name) {
+  std::fprintf(stderr, "velmar: no lesson data file to load help member %s\n", name);
+  return false;
+}
+
+void default_run_help_member() { std::fprintf(stderr, "velmar: no help member loaded to run\n"); }
+
+}  // namespace
+
+// Batch events outside batch mode go nowhere.
+void ignore_batch_event(char, const char*) {}
+
+namespace {
+
 constexpr Callouts DefaultCallouts = {
     default_report_error,  default_clear_history_count, default_restore_calculator_windows,
     default_report_error_text,
@@ -55,6 +110,12 @@ constexpr Callouts DefaultCallouts = {
     default_file_create,   default_file_read,           default_file_write,
     default_file_close,    default_critical_error,      default_font_glyph,
     default_record_menu_item, default_repaint_window,  default_poll_break,
+    default_key_guide_mask, default_set_key_guide_mask, default_wait_for_enter,
+    default_read_guided_key,
+    default_clear_key_guides, default_ask_yes_no,      default_menu_active,
+    default_menu_restart,   default_edit_line,         default_show_message_text,
+    default_set_help_page,  default_load_help_member,  default_run_help_member,
+    ignore_batch_event,
 };
 
 }  // namespace

@@ -58,7 +58,61 @@ struct Callouts {
   // The break poll of long computations, called once BreakFlag is set: in
   // the calculator it asks whether to go on and, on No, throws to SMERROR.
   void (*poll_break)();
+
+  // ---- owned by the key-guide layer (lesson content), for the calculator ----
+  // KeyGuideMask as one word: high half << 16 | low half.
+  std::uint32_t (*key_guide_mask)();
+  // Sets KeyGuideMask and clears its drawn copy, so that the guide strip is
+  // drawn again at the next key read.
+  void (*set_key_guide_mask)(std::uint16_t high, std::uint16_t low);
+  // Waits for Enter through the key-guide filter.
+  void (*wait_for_enter)();
+  // Reads one key through the key-guide filter (a refused key beeps, hot
+  // keys run) and answers its code; `window`, a screen-layer Window record,
+  // is where the key is awaited.
+  std::uint8_t (*read_guided_key)(void* window);
+
+  // ---- for the calculator's command loop (filled by the driver) ----
+  // Clears the key-guide strip and its drawn copy, so that every live
+  // guide is drawn again.
+  void (*clear_key_guides)();
+  // Asks `question` in the Yes/No strip; true for Yes.
+  bool (*ask_yes_no)(const char* question);
+  // Whether a course menu waits for a choice (MenuActive): the calculator
+  // then offers no MENU key.
+  bool (*menu_active)();
+  // Unwinds to the restart point of the current course menu level with
+  // `value`, as the MENU key does outside the calculator.
+  void (*menu_restart)(int value);
+  // The line editor on the calculator's command line: edits `line` (a
+  // NUL-terminated buffer of `size` bytes, raised characters with bit 7) in
+  // `window`, a screen-layer Window record, in overwrite mode.
+  void (*edit_line)(void* window, char* line, int size);
+  // Shows a ready-made text in the message box (outside the calculator it
+  // waits for Enter).
+  void (*show_message_text)(const char* text);
+  // The help page last shown with PgUp or PgDn, set by the general help.
+  void (*set_help_page)(int page);
+  // Loads help member `name` of the lesson data file and decodes it into
+  // the lesson segment, keeping the lesson's bytes and the interpreter's
+  // positions aside; false when it cannot be opened, found or read, and
+  // nothing is changed then.
+  bool (*load_help_member)(const char* name);
+  // Runs the loaded help member's code and puts the lesson's bytes and the
+  // interpreter's positions back.
+  void (*run_help_member)();
+
+  // ---- owned by the batch mode (driver) ----
+  // One event of a headless batch run, written as a line on standard
+  // output: '=' an expression made current (its ASCII one-line form), ':'
+  // one that has no one-line form (its printed prefix form), '!' an error
+  // or notice shown, '?' a yes/no question. Default: ignore_batch_event.
+  void (*batch_event)(char kind, const char* text);
 };
+
+// The default batch_event: outside batch mode events go nowhere. Callers
+// compare against it to skip preparing an event nobody reads.
+void ignore_batch_event(char kind, const char* text);
 
 extern Callouts callouts;
 

@@ -47,6 +47,7 @@ void fill_input(bool wait) {
 }  // namespace
 
 void (*console_end_of_input)() = end_program_at_end_of_input;
+void (*console_key_source)(bool blocking) = nullptr;
 int ConsoleInputDescriptor = 0;
 std::FILE* ConsoleOutput = nullptr;
 
@@ -57,6 +58,10 @@ int start_console_mode() {
 }
 
 void console_feed(bool blocking) {
+  if (console_key_source) {
+    console_key_source(blocking);
+    return;
+  }
   if (InputNext >= InputLength) fill_input(blocking);
   if (InputNext < InputLength) {
     unsigned char byte = InputBuffer[InputNext++];

@@ -19,6 +19,11 @@ int start_console_mode();
 // one, the program ends with 0. Default: platform_exit(0).
 extern void (*console_end_of_input)();
 
+// A key source that replaces the byte-by-byte reading of standard input
+// (the batch mode's line typing); console_feed hands every request to it
+// when it is set. nullptr: standard input bytes.
+extern void (*console_key_source)(bool blocking);
+
 // Where the console reads and writes: standard input and output unless a
 // test points them elsewhere (ConsoleOutput nullptr means stdout).
 extern int ConsoleInputDescriptor;

@@ -69,6 +69,8 @@ constexpr OptionSpec OptionTable[] = {
      [](std::string_view) { return platform_options.no_keyguides = true; }},
     {"lisp", Takes::Nothing, "run the LISP developer's console (DRIVER) on standard input and output",
      [](std::string_view) { return platform_options.lisp_console = true; }},
+    {"batch", Takes::Nothing, "run the calculator alone, typing standard input line by line; events go to standard output",
+     [](std::string_view) { return platform_options.batch = true; }},
     {"drive", Takes::Value, "A:DIR makes directory DIR stand for DOS drive A: (any letter)",
      store_drive_directory},
     {"headless", Takes::Nothing, "show no window, even when a display is there",

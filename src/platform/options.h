@@ -38,6 +38,9 @@ struct PlatformOptions {
   bool test_card = false;
   // --lisp: the LISP developer's console on standard input and output.
   bool lisp_console = false;
+  // --batch: the calculator alone, headless, standard input typed as keys
+  // line by line, its events written to standard output.
+  bool batch = false;
   // --drive=A:DIR: the host directory that stands for each DOS drive letter
   // A..Z; empty means the current directory.
   std::array<std::string, 26> drive_directories;

@@ -1,6 +1,9 @@
 // The command line: word counts, the usage text, U= and /K in words 4 and 5,
 // the defer directory, platform options and the start-up refusals.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "driver/program_state.h"
 #include "driver/startup.h"
@@ -96,7 +99,16 @@ TEST(CommandLine, UnknownPlatformOptionIsRefused) {
 }
 
 TEST(CommandLine, WithoutALessonFileTheCalculatorRunsAlone) {
-  ProgramRun run = run_velmar({"--headless", "no-such-lessons.dat", "users.bkm", "defers"});
+  // The CALC key leaves the calculator, which ends the run with 0 and no
+  // exit screen.
+  char keys[] = "/tmp/velmar-keys-XXXXXX";
+  int fd = mkstemp(keys);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "{F9}", 4), 4);
+  close(fd);
+  ProgramRun run = run_velmar({"--headless", std::string("--keys=") + keys, "no-such-lessons.dat", "users.bkm",
+                               "defers"});
+  unlink(keys);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "");
 }

@@ -1,0 +1,204 @@
+// The current expression and its history: making an expression current,
+// drawing it in the E window, redrawing E from the history, and UNDO.
+#include <cstdio>
+
+#include "calc/calc_screen.h"
+#include "calc/calc_screen_internal.h"
+#include "lisp/identifiers.h"
+#include "lisp/machine_flags.h"
+#include "lisp/machine_stack.h"
+#include "lisp/native.h"
+#include "lisp/stores.h"
+#include "math/batch_text.h"
+#include "math/display.h"
+#include "platform/callouts.h"
+#include "screen/blocks.h"
+#include "screen/frame_buffer.h"
+#include "screen/keyboard.h"
+
+std::array<std::uint8_t, HistoryPositions> ShownFlags = {};
+int HistoryCount = 0;
+
+namespace {
+
+constexpr LispValue HistoryIdentifiers[HistoryPositions] = {
+    id::DISPLAY,  id::HISTORY,  id::HISTORY1, id::HISTORY2, id::HISTORY3, id::HISTORY4,
+    id::HISTORY5, id::HISTORY6, id::HISTORY7, id::HISTORY8, id::HISTORY9,
+};
+
+// Rows left blank between two expressions stacked in the E window.
+constexpr int ExpressionGap = 3;
+
+// The mask the wait for Enter on an open error box runs under: Ctrl-Break
+// and Esc of the high half, MENU of the low half.
+constexpr std::uint32_t ErrorBoxWaitMask = 0x81000800;
+
+// Whether an UNDEFINED form stands anywhere in x. Reads only.
+bool contains_undefined(LispValue x) {
+  check_machine_stack();
+  while (is_pair(x)) {
+    if (car_of(x) == id::UNDEFINED) return true;
+    if (contains_undefined(car_of(x))) return true;
+    x = cdr_of(x);
+  }
+  return false;
+}
+
+// Shows the refused expression in slot `slot` alone in the pop-up window,
+// framed and sized to it at the top left of the screen.
+void show_refused_expression(int slot) {
+  int width = expr_width(slot_value(slot));
+  int height = expr_height(slot_value(slot));
+  const int raise = expr_raise(slot_value(slot));
+  if (width > 316) width = 315;
+  if (height >= 172) height = 171;
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  close_window(PopupWindow);
+  set_window_rectangle(PopupWindow, 0, ScreenTop, width + 4, 195 - height);
+  open_window(PopupWindow);
+  GraphicsContext& context = PopupWindow.context;
+  set_foreground(context, 3);
+  move_cursor(context, context.clip_left + 2, context.clip_top - 2 - raise);
+  draw_expr(context, slot_value(slot));
+}
+
+// Every position moves one place older; the oldest falls out.
+void shift_history_up() {
+  for (int k = HistoryPositions - 1; k >= 1; --k) {
+    value_cell(HistoryIdentifiers[k]) = value_cell(HistoryIdentifiers[k - 1]);
+    ShownFlags[k] = ShownFlags[k - 1];
+  }
+  if (HistoryCount < HistoryPositions - 1) ++HistoryCount;
+}
+
+// The pop-ups that a new expression takes the place of: an error box is
+// read (Enter) and closed; a list or table is closed unless a defer runs.
+void close_pop_ups_for_new_expression() {
+  if (MessageBox.open) {
+    const std::uint32_t saved = calc_screen::key_mask();
+    calc_screen::set_key_mask(ErrorBoxWaitMask);
+    callouts.wait_for_enter();
+    calc_screen::set_key_mask(saved);
+    close_window(MessageBox);
+  }
+  if (!DeferRunning && PopupWindow.open) close_window(PopupWindow);
+}
+
+}  // namespace
+
+// NIL outside the eleven positions.
+LispValue history_identifier(int k) {
+  return k >= 0 && k < HistoryPositions ? HistoryIdentifiers[k] : NIL;
+}
+
+// Drawing first, then the history: a refused or abandoned drawing leaves
+// the history as it was.
+void make_current_expression() {
+  const int base = native_enter(1);
+  // NIL (a command's empty answer) is nothing to show and changes nothing.
+  if (slot_value(base) == NIL) {
+    native_return(base, NIL);
+    return;
+  }
+  if (contains_undefined(slot_value(base))) {
+    if (value_cell(id::ERROR) != NIL) show_refused_expression(base);
+    calc_screen::report(157);
+    native_return(base, NIL);
+    return;
+  }
+  LPUSH(slot_value(base));
+  draw_new_expression();
+  LPOP();
+  if (value_cell(id::DISPLAY) != NIL) shift_history_up();
+  value_cell(id::DISPLAY) = slot_value(base);
+  ShownFlags[0] = value_cell(id::SHOW) != NIL ? 1 : 0;
+  report_batch_expression(slot_value(base));
+  native_return(base, slot_value(base));
+}
+
+// The E window scrolls up by the new expression's height and gap, and the
+// expression goes in at the bottom.
+void draw_new_expression() {
+  const int base = native_enter(1);
+  close_pop_ups_for_new_expression();
+  if (BreakFlag) callouts.poll_break();
+  if (value_cell(id::SHOW) == NIL) {
+    native_return(base, NIL);
+    return;
+  }
+  const int height = expr_height(slot_value(base));
+  const int raise = expr_raise(slot_value(base));
+  const int width = expr_width(slot_value(base));
+
+  calc_screen::show_window(ExpressionWindow);
+  EClosed = false;
+  GraphicsContext& context = ExpressionWindow.context;
+  const ScreenRect inner = get_clip(context);
+  const int inner_height = inner.top - inner.bottom + 1;
+  const int inner_width = inner.right - inner.left + 1;
+  const int step = height + ExpressionGap;
+  if (step >= inner_height) {
+    clear_window(context);
+  } else {
+    move_block(inner.left, inner.top - step, inner_width, inner_height - step, 0, step);
+    clear_rectangle(context, inner.left, inner.bottom, inner.right, inner.bottom + step - 1);
+  }
+  move_cursor(context, inner.left + 1, inner.bottom + height - raise);
+  draw_expr(context, slot_value(base));
+
+  if (width > inner_width) {
+    const long hidden = static_cast<long>((1.0 - static_cast<double>(inner_width) / width) * 100.0 + 0.5);
+    char notice[64];
+    std::snprintf(notice, sizeof notice, "%ld%% of expression is out of window.", hidden);
+    callouts.report_error_text(notice);
+  }
+  native_return(base, NIL);
+}
+
+// Newest at the bottom; stops when the next row would be at or above the
+// inner top.
+void redraw_expression_window() {
+  GraphicsContext& context = ExpressionWindow.context;
+  clear_window(context);
+  const ScreenRect inner = get_clip(context);
+  int row = inner.bottom;
+  for (int k = 0; k <= HistoryCount && k < HistoryPositions && row < inner.top; ++k) {
+    if (ShownFlags[k] == 0) continue;
+    LPUSH(value_cell(HistoryIdentifiers[k]));
+    const int height = expr_height(element(0));
+    const int raise = expr_raise(element(0));
+    move_cursor(context, inner.left + 1, row + height - raise);
+    draw_expr(context, element(0));
+    LPOP();
+    row += height + ExpressionGap;
+  }
+}
+
+// The previous expression comes back; DISPLAY is left NIL so that its
+// display does not push anything into the history.
+void UNDO() {
+  const int base = native_enter(0);
+  if (HistoryCount == 0) {
+    calc_screen::report(165);
+    native_return(base, NIL);
+    return;
+  }
+  value_cell(id::DISPLAY) = NIL;
+  ShownFlags[0] = 0;
+  LPUSH(value_cell(id::HISTORY));
+  for (int k = 1; k < HistoryPositions - 1; ++k) {
+    value_cell(HistoryIdentifiers[k]) = value_cell(HistoryIdentifiers[k + 1]);
+    ShownFlags[k] = ShownFlags[k + 1];
+  }
+  value_cell(HistoryIdentifiers[HistoryPositions - 1]) = NIL;
+  ShownFlags[HistoryPositions - 1] = 0;
+  --HistoryCount;
+  native_return(base, LPOP());
+}
+
+// The positions themselves were emptied by the exhaustion.
+void clear_history_count() {
+  HistoryCount = 0;
+  for (int k = 1; k < HistoryPositions; ++k) ShownFlags[k] = 0;
+}

@@ -1,0 +1,31 @@
+// Batch input: standard input read line by line, each line typed as keys
+// in the key-script syntax followed by Enter, at the pace the program asks
+// for keys (one key enters the keyboard buffer per key read, so that a
+// flush of the keyboard never drops a typed key). The batch mode runs on
+// the console front end, whose text screen is standard output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Makes the console's key reads type the lines read from `descriptor`.
+// When the input has ended, the first key read gets `end_key_word` (the
+// batch mode's way out); any read after that ends the run with exit code 0.
+void start_batch_input(int descriptor, std::uint16_t end_key_word);
+// Gives the console its own reading of standard input back (tests).
+void stop_batch_input();
+
+// A yes/no question is being asked: the next key read takes the first
+// character of the next input line as its answer, and the rest of that
+// line is thrown away. At the end of the input the answer is No.
+void batch_question_asked();
+
+// The number of the input line read last (1-based; 0 before the first).
+int batch_line_number();
+
+// ---- the line typing, open for tests --------------------------------------------------
+// Types the next key (one request of a key read): delivers it to the
+// keyboard buffer, or at the end of input does what start_batch_input
+// says. Only a blocking read takes keys; a test for a key waiting takes
+// none, so a key that a flush could drop is never typed early.
+void batch_feed(bool blocking);
