@@ -4,28 +4,14 @@
 
 #include <cstdio>
 
-#include "driver/driver_callouts.h"
 #include "driver/main_loop.h"
 #include "driver/program_state.h"
-#include "driver/settings.h"
 #include "driver/startup.h"
-#include "lessons/key_guide_mask.h"
-#include "lisp/catch.h"
-#include "lisp/identifiers.h"
-#include "lisp/machine_stack.h"
-#include "lisp/stores.h"
 #include "platform/batch_input.h"
 #include "platform/bios.h"
 #include "platform/callouts.h"
 #include "platform/console.h"
 #include "platform/key_script.h"
-#include "platform/machine.h"
-#include "platform/unwind.h"
-#include "screen/frame_buffer.h"
-#include "screen/keyboard.h"
-#include "screen/printer.h"
-#include "screen/setup.h"
-#include "screen/video_mode.h"
 
 namespace {
 
@@ -46,32 +32,11 @@ void batch_event_to_output(char kind, const char* text) {
   if (kind == '?') batch_question_asked();
 }
 
-// The main loop's set-up, then always the calculator alone.
-int run_batch_calculator() {
-  set_key_guide_mask(0x0100, 0);
-  initialise_lisp_machine();
-  reset_calculator_settings();
-  value_cell(id::LAST_TEXT) = NIL;
-  set_key_guide_mask(0x0500, 0);
-
-  int result;
-  try {
-    result = run_calculator_only();
-  } catch (const FatalUnwind& unwind) {
-    result = unwind.value;
-  } catch (const MachineStackExhausted&) {
-    // As in the main loop: the restart routine runs where the machine
-    // stack is free again, and with no frame to land in its throw ends
-    // the run.
-    try {
-      machine_stack_restart();
-    } catch (const FatalUnwind& unwind) {
-      result = unwind.value;
-    }
-  }
-  KeyGuideMask = {0, 0};
-  DrawnKeyGuideMask = {0, 0};
-  return result;
+// The batch front end: the console, with standard input typed line by line.
+int start_batch_front_end() {
+  if (int refused = start_console_mode()) return refused;
+  start_batch_input(StandardInput, calc_key_word());
+  return 0;
 }
 
 }  // namespace
@@ -94,26 +59,6 @@ int run_batch(const std::vector<std::string>& words) {
     Arguments = ProgramArguments{};
   }
 
-  MachineType = static_cast<std::uint8_t>(-bios_model_byte());
-  if (!key_guide_service_present()) {
-    std::printf("Key guides not installed.\r\n");
-    return 1;
-  }
-  if (int refused = start_console_mode()) return refused;
-  start_batch_input(StandardInput, calc_key_word());
-  install_screen_callouts();
-  attach_window_memory(WindowBuffer.data());
-  select_enhanced_keyboard(Arguments.enhanced_keyboard);
-  register_base_window();
-  probe_printer();
-  install_interrupt_handlers();
-  install_driver_callouts();
   callouts.batch_event = batch_event_to_output;
-  enter_graphics_mode();
-
-  const int result = run_batch_calculator();
-
-  enter_text_mode();
-  remove_interrupt_handlers();
-  return result;
+  return start_and_run(start_batch_front_end, FirstArrival::CalculatorAlone);
 }

@@ -64,7 +64,7 @@ int run_calculator_only() {
   return 0;
 }
 
-int run_main_loop() {
+int run_main_loop(FirstArrival entry) {
   set_key_guide_mask(0x0100, 0);
   initialise_lisp_machine();
   reset_calculator_settings();
@@ -73,7 +73,8 @@ int run_main_loop() {
 
   int result;
   try {
-    result = lesson_file_opens(Arguments.lesson_file) ? run_course() : run_calculator_only();
+    const bool course = entry == FirstArrival::CourseOrCalculator && lesson_file_opens(Arguments.lesson_file);
+    result = course ? run_course() : run_calculator_only();
   } catch (const FatalUnwind& unwind) {
     result = unwind.value;
   } catch (const MachineStackExhausted&) {

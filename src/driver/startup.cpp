@@ -86,19 +86,14 @@ bool parse_arguments(const std::vector<std::string>& words, ProgramArguments& ar
   return true;
 }
 
-int run_system(const std::vector<std::string>& words) {
-  if (!parse_arguments(words, Arguments)) {
-    std::printf("%s", UsageText);
-    return 1;
-  }
-
+int start_and_run(int (*start_front)(), FirstArrival entry) {
   MachineType = static_cast<std::uint8_t>(-bios_model_byte());
   // WindowBuffer is a fixed static area: its allocation cannot fail here.
   if (!key_guide_service_present()) {
     write_startup_message("Key guides not installed.");
     return 1;
   }
-  if (int refused = start_front_end()) return refused;
+  if (int refused = start_front()) return refused;
   install_screen_callouts();
   attach_window_memory(WindowBuffer.data());
   select_enhanced_keyboard(Arguments.enhanced_keyboard);
@@ -110,7 +105,7 @@ int run_system(const std::vector<std::string>& words) {
 
   int result;
   try {
-    result = run_main_loop();
+    result = run_main_loop(entry);
   } catch (const FatalUnwind& unwind) {
     result = unwind.value;
   }
@@ -118,6 +113,14 @@ int run_system(const std::vector<std::string>& words) {
   enter_text_mode();
   remove_interrupt_handlers();
   return result;
+}
+
+int run_system(const std::vector<std::string>& words) {
+  if (!parse_arguments(words, Arguments)) {
+    std::printf("%s", UsageText);
+    return 1;
+  }
+  return start_and_run(start_front_end, FirstArrival::CourseOrCalculator);
 }
 
 int velmar_main(int argc, char** argv) {

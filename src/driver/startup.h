@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/main_loop.h"
+
 // The usage text shown on a wrong word count (written without a line end).
 inline constexpr const char* UsageText =
     "Usage: VELMAR <dat_file> <bkm_file> <defer_path> [U=<user_name>]";
@@ -22,6 +24,12 @@ struct ProgramArguments;
 // arguments: the three names, U=/u= and /K in word 4 or, with exactly six
 // words, word 5 (word 4 wins). False on a wrong word count.
 bool parse_arguments(const std::vector<std::string>& words, ProgramArguments& arguments);
+
+// Start-up from the model byte to the graphics mode, the main loop with
+// FatalRestart around it, and the way back to text mode: the path of every
+// run that shows the system. `start_front` brings up the front end and
+// answers 0 or the platform's refusal.
+int start_and_run(int (*start_front)(), FirstArrival entry);
 
 // Appends '\' to a defer directory unless it ends in ':' or '\'.
 std::string defer_directory(const std::string& word);
