@@ -22,6 +22,20 @@ const char* const Transcripts[] = {
     "simplify_and_undo",
     "exponents_and_history",
     "error_mode",
+    "command_words",
+    "parameter_messages",
+    "history_and_undo",
+    "calculator_modes",
+    "stored_variables",
+    "one_letter_functions",
+    "if_command",
+    "window_commands",
+    "wide_expression",
+    "algebra_builders",
+    "algebra_parts",
+    "algebra_numbers",
+    // The sides of a relation are built, not simplified; SIMP finishes them.
+    "sentence_sides",
 };
 
 }  // namespace
