@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/calc_screen.h"
+#include "calculator_reset.h"
 #include "graph/graph_state.h"
 #include "lisp/catch.h"
 #include "lisp/identifiers.h"
@@ -65,31 +66,12 @@ class CalcScreenTest : public testing::Test {
  protected:
   void SetUp() override {
     using namespace calc_screen_test;
-    lisp_initialise();
-    bind_engine_natives();
-    std::fill(CgaMemory.begin(), CgaMemory.end(), 0);
-    reset_drawing_target();
-    attach_window_memory(nullptr);
-    reset_key_guide_service();
-    reset_callouts();
-    reset_windows();
-    reset_graph_states();
-    reset_axis_variables();
+    reset_calculator_for_test();
     select_calculator_graph_state();
-    reset_saved_layout();
-    reset_calc_screen_state();
-    install_calc_screen_callouts();
-    for (int k = 1; k < HistoryPositions; ++k) value_cell(history_identifier(k)) = NIL;
-    HistoryCount = 0;
     for (LispValue on : {id::SHOW, id::ERROR, id::REDUCE, id::EXPAND}) value_cell(on) = id::YES;
     for (LispValue off : {id::DEGREES, id::COMPLEX, id::NEGEXP, id::DIRECTORY, id::LAST_TEXT, id::GRAF_HISTORY}) {
       value_cell(off) = NIL;
     }
-    value_cell(id::DISPLAY) = small_int(0);
-    value_cell(id::INTCONST) = id::ch('C');
-    InCalculator = true;
-    DeferRunning = false;
-    BreakFlag = false;
     Errors.clear();
     Notices.clear();
     Keys.clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/calc_screen.h"
+#include "calculator_reset.h"
 #include "calc/command_table.h"
 #include "calc/defers_flag.h"
 #include "calc/dispatch.h"
@@ -94,21 +95,7 @@ class CommandsTest : public testing::Test {
  protected:
   void SetUp() override {
     using namespace commands_test;
-    lisp_initialise();
-    bind_engine_natives();
-    std::fill(CgaMemory.begin(), CgaMemory.end(), 0);
-    reset_drawing_target();
-    attach_window_memory(nullptr);
-    reset_key_guide_service();
-    reset_callouts();
-    reset_windows();
-    reset_graph_states();
-    reset_axis_variables();
-    reset_saved_layout();
-    reset_calc_screen_state();
-    install_calc_screen_callouts();
-    for (int k = 1; k < HistoryPositions; ++k) value_cell(history_identifier(k)) = NIL;
-    HistoryCount = 0;
+    reset_calculator_for_test();
     for (LispValue on : {id::SHOW, id::ERROR, id::REDUCE, id::EXPAND, id::CALC_SHOW, id::CALC_ERROR, id::CALC_REDUCE,
                          id::CALC_EXPAND}) {
       value_cell(on) = id::YES;
@@ -117,11 +104,6 @@ class CommandsTest : public testing::Test {
                           id::LAST_TEXT, id::GRAF_HISTORY, id::DEFER_NAME, id::DEFER_SEQ}) {
       value_cell(off) = NIL;
     }
-    value_cell(id::DISPLAY) = small_int(0);
-    value_cell(id::INTCONST) = id::ch('C');
-    InCalculator = true;
-    DeferRunning = false;
-    BreakFlag = false;
     DefersChanged = false;
     CommandInProgress = nullptr;
     Messages.clear();
