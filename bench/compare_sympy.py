@@ -7,14 +7,23 @@ SymPy calls, with SymPy's result cache switched off so that every repetition
 does the work again, as VELMAR's does. The table gives both times per call
 and their ratio.
 
+With --batch it times the batch-mode corpus instead (bench/batch_corpus.txt):
+VELMAR's figure is the whole `velmar --batch` process over the corpus,
+SymPy's the same lines done in one Python process (each expression line
+parsed, SIMP as expand and cancel, SUBS as subs, VALUE as a numeric value,
+TABLE as eleven numeric values of the function between its limits).
+
 Usage: bench/compare_sympy.py [path/to/velmar_bench]
-The default program is build-bench/bench/velmar_bench (`make bench` builds it).
+       bench/compare_sympy.py --batch [path/to/velmar] [path/to/corpus]
+The default programs are build-bench/bench/velmar_bench and
+build-bench/velmar (`make bench` builds both).
 """
 
 import json
 import os
 import subprocess
 import sys
+import time
 import timeit
 
 # The cache would answer repeated calls without doing them again.
@@ -22,7 +31,12 @@ os.environ.setdefault("SYMPY_USE_CACHE", "no")
 
 try:
     import sympy
-    from sympy.parsing.sympy_parser import parse_expr
+    from sympy.parsing.sympy_parser import (
+        convert_xor,
+        implicit_multiplication_application,
+        parse_expr,
+        standard_transformations,
+    )
 except ImportError:
     sys.exit(
         "SymPy is not installed. Install it with\n"
@@ -84,7 +98,103 @@ def sympy_time(call):
     return min(timer.repeat(repeat=5, number=number)) / number
 
 
+# --- Batch mode -----------------------------------------------------------
+
+# The calculator's own way of writing: 2x, xy and sin x are products and
+# applications, ^ is a power, e is Euler's number, log is to base 10.
+CALCULATOR_SYNTAX = standard_transformations + (implicit_multiplication_application, convert_xor)
+CALCULATOR_NAMES = {
+    "x": x,
+    "y": y,
+    "e": sympy.E,
+    "ln": sympy.log,
+    "log": lambda value: sympy.log(value, 10),
+    "sqrt": sympy.sqrt,
+    "sin": sympy.sin,
+    "cos": sympy.cos,
+    "tan": sympy.tan,
+}
+
+TABLE_POINTS = 11
+
+
+def parse_calculator(text):
+    return parse_expr(text, local_dict=dict(CALCULATOR_NAMES), transformations=CALCULATOR_SYNTAX)
+
+
+def table_values(expr, low, high):
+    """The function's values at eleven points evenly spread over [low, high]."""
+    variables = sorted(expr.free_symbols, key=str)
+    if len(variables) != 1:
+        raise ValueError("TABLE needs an expression in one variable: %s" % expr)
+    step = (high - low) / (TABLE_POINTS - 1)
+    return [sympy.N(expr.subs(variables[0], low + step * k)) for k in range(TABLE_POINTS)]
+
+
+def run_corpus_in_sympy(lines):
+    """Does the corpus's work in SymPy; gives the number of lines done."""
+    current = sympy.Integer(0)
+    done = 0
+    for line in lines:
+        words = line.split()
+        if not words:
+            continue
+        command = words[0].upper()
+        if command == "SIMP":
+            current = sympy.expand(sympy.cancel(current))
+        elif command == "SUBS":
+            current = current.subs(parse_calculator(words[2]), parse_calculator(words[1]))
+        elif command == "VALUE":
+            current = sympy.N(current)
+        elif command == "TABLE":
+            table_values(current, float(words[1]), float(words[2]))
+        else:
+            current = parse_calculator(line)
+        done += 1
+    return done
+
+
+def velmar_batch_seconds(program, corpus, runs):
+    """The best wall-clock time of `runs` whole batch-mode processes."""
+    best = None
+    for _ in range(runs):
+        with open(corpus, "rb") as lines:
+            start = time.perf_counter()
+            subprocess.run([program, "--batch"], stdin=lines, stdout=subprocess.DEVNULL, check=True)
+            elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def batch_main(arguments):
+    program = arguments[0] if arguments else "build-bench/velmar"
+    corpus = arguments[1] if len(arguments) > 1 else os.path.join(os.path.dirname(__file__), "batch_corpus.txt")
+    if not os.path.exists(program):
+        sys.exit("No program at %s: run `make bench` first." % program)
+    with open(corpus) as text:
+        lines = [line.rstrip("\n") for line in text if line.strip()]
+    runs = 10
+    ours = velmar_batch_seconds(program, corpus, runs)
+    with open(os.devnull, "rb") as nothing:
+        start = time.perf_counter()
+        subprocess.run([program, "--batch"], stdin=nothing, stdout=subprocess.DEVNULL, check=True)
+        startup = time.perf_counter() - start
+    theirs = None
+    for _ in range(3):
+        start = time.perf_counter()
+        done = run_corpus_in_sympy(lines)
+        elapsed = time.perf_counter() - start
+        theirs = elapsed if theirs is None else min(theirs, elapsed)
+    print("SymPy %s, cache %s; corpus %s, %d lines" % (sympy.__version__, os.environ["SYMPY_USE_CACHE"], corpus, done))
+    print("VELMAR whole process, best of %d:  %10.1f ms  (empty input: %.1f ms)" % (runs, ours * 1e3, startup * 1e3))
+    print("SymPy same lines in-process, best of 3: %10.1f ms  (import not counted)" % (theirs * 1e3))
+    print("SymPy/VELMAR: %.1f" % (theirs / ours))
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--batch":
+        batch_main(sys.argv[2:])
+        return
     program = sys.argv[1] if len(sys.argv) > 1 else "build-bench/bench/velmar_bench"
     if not os.path.exists(program):
         sys.exit("No benchmark program at %s: run `make bench` first." % program)

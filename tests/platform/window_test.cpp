@@ -2,14 +2,18 @@
 // card is shown in a 1280x960 window (4 screen pixels across and 4.8 down
 // for each frame-buffer pixel), a screenshot of the X screen is taken while
 // it waits for its key, and sampling the screenshot at the centre of each
-// frame-buffer pixel's area gives back the headless snapshot exactly.
+// frame-buffer pixel's area gives back the headless snapshot exactly. The
+// calculator is shown the same way, with a line typed into it by a key script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/snapshot.h"
 #include "program_runner.h"
+#include "support/frame_probe.h"
 
 namespace {
 
@@ -47,6 +51,105 @@ long mismatches(const RgbImage& screenshot, const RgbImage& reference, std::stri
   return count;
 }
 
+// Runs velmar in a 1280x960 window under a virtual X display with
+// `arguments` (already quoted for the shell) and the key script `keys_file`,
+// taking a screenshot of the X screen every quarter second while it runs
+// (shot_0.png, shot_1.png, ... in the scratch directory). Leak checking is
+// off for this run: the X and D-Bus libraries under SDL keep allocations to
+// the end of the process. Gives what went wrong, or "" when velmar ran and
+// ended with status 0.
+std::string run_in_window(const ScratchDirectory& scratch, const std::string& arguments,
+                          const std::string& keys_file) {
+  const std::string script =
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" \"$VELMAR\" --window=1280x960 --keys=\"$KEYS\" " +
+      arguments +
+      " 2>\"$DIR/velmar.err\" &\n"
+      "pid=$!\n"
+      "i=0\n"
+      "while kill -0 $pid 2>/dev/null && [ $i -lt 80 ]; do\n"
+      "  sleep 0.25\n"
+      "  import -window root \"$DIR/shot_$i.png\" 2>/dev/null\n"
+      "  i=$((i+1))\n"
+      "done\n"
+      "wait $pid\n"
+      "echo $? >\"$DIR/velmar.code\"\n";
+  write_whole_file(scratch.file("show.sh"), script);
+  const std::string command = "VELMAR=" + shell_quoted(VELMAR_BINARY) + " DIR=" + shell_quoted(scratch.path.string()) +
+                              " KEYS=" + shell_quoted(keys_file) + " xvfb-run -a -s '-screen 0 1280x960x24' sh " +
+                              shell_quoted(scratch.file("show.sh")) + " >" + shell_quoted(scratch.file("xvfb.log")) +
+                              " 2>&1";
+  if (std::system(command.c_str()) != 0) return "xvfb-run failed: " + read_whole_file(scratch.file("xvfb.log"));
+  if (read_whole_file(scratch.file("velmar.code")) != "0\n") {
+    return "velmar ended with " + read_whole_file(scratch.file("velmar.code")) + read_whole_file(scratch.file("velmar.err"));
+  }
+  return "";
+}
+
+// The fewest mismatching frame-buffer pixels of any screenshot against
+// `reference`, with the first mismatch of that screenshot and the number of
+// screenshots read.
+long closest_screenshot(const ScratchDirectory& scratch, const RgbImage& reference, std::string& first,
+                        int& shots) {
+  long best = FrameWidth * FrameHeight;
+  first = "no screenshot was taken";
+  shots = 0;
+  std::string error;
+  for (int i = 0; std::filesystem::exists(scratch.file("shot_" + std::to_string(i) + ".png")); ++i) {
+    RgbImage screenshot;
+    if (!read_png(scratch.file("shot_" + std::to_string(i) + ".png"), screenshot, error)) continue;
+    ++shots;
+    std::string this_first;
+    long count = mismatches(screenshot, reference, this_first);
+    if (count < best) {
+      best = count;
+      first = this_first;
+    }
+    if (best == 0) break;
+  }
+  return best;
+}
+
+// Turns a 320x200 snapshot back into CGA display memory, so that the frame
+// probes can read it: the colour select is the first whose four colours are
+// distinct and account for every pixel. False when none does.
+bool frame_from_snapshot(const RgbImage& image, std::vector<std::uint8_t>& frame) {
+  if (image.width != FrameWidth || image.height != FrameHeight) return false;
+  // Pixels 0..3 of the top scan line in colours 0, 1, 2, 3.
+  std::vector<std::uint8_t> swatch(16384, 0);
+  swatch[0] = 0x1B;
+  for (int select = 0; select < 64; ++select) {
+    RgbImage colours = frame_buffer_image(swatch.data(), static_cast<std::uint8_t>(select));
+    std::array<std::array<std::uint8_t, 3>, 4> palette;
+    for (int c = 0; c < 4; ++c) {
+      for (int k = 0; k < 3; ++k) palette[c][k] = colours.pixels[std::size_t(c) * 3 + k];
+    }
+    bool distinct = true;
+    for (int a = 0; a < 4; ++a) {
+      for (int b = a + 1; b < 4; ++b) distinct = distinct && palette[a] != palette[b];
+    }
+    if (!distinct) continue;
+    frame.assign(16384, 0);
+    bool every_pixel = true;
+    for (int j = 0; j < FrameHeight && every_pixel; ++j) {
+      for (int i = 0; i < FrameWidth; ++i) {
+        const std::uint8_t* rgb = &image.pixels[(std::size_t(j) * FrameWidth + i) * 3];
+        int colour = 0;
+        while (colour < 4 && !(palette[colour][0] == rgb[0] && palette[colour][1] == rgb[1] &&
+                               palette[colour][2] == rgb[2])) {
+          ++colour;
+        }
+        if (colour == 4) {
+          every_pixel = false;
+          break;
+        }
+        frame[(j & 1) * 8192 + (j / 2) * 80 + i / 4] |= static_cast<std::uint8_t>(colour << (2 * (3 - (i & 3))));
+      }
+    }
+    if (every_pixel) return true;
+  }
+  return false;
+}
+
 TEST(DesktopWindow, ShowsTheTestCardExactlyAsTheHeadlessSnapshot) {
   if (!command_exists("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (make deps installs xvfb)";
   ASSERT_TRUE(command_exists("import")) << "ImageMagick's import is missing (make deps installs imagemagick)";
@@ -60,43 +163,71 @@ TEST(DesktopWindow, ShowsTheTestCardExactlyAsTheHeadlessSnapshot) {
   ASSERT_TRUE(read_png(reference_file, reference, error)) << error;
 
   // The card waits 8 seconds for its key; screenshots are taken meanwhile.
-  // Leak checking is off for this one run: the X and D-Bus libraries under
-  // SDL keep allocations to the end of the process.
   write_whole_file(scratch.file("wait.keys"), "{wait 8}{Esc}");
-  const std::string script =
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" \"$VELMAR\" --window=1280x960 --test-card --keys=\"$DIR/wait.keys\" 2>\"$DIR/velmar.err\" &\n"
-      "pid=$!\n"
-      "i=0\n"
-      "while kill -0 $pid 2>/dev/null && [ $i -lt 80 ]; do\n"
-      "  sleep 0.25\n"
-      "  import -window root \"$DIR/shot_$i.png\" 2>/dev/null\n"
-      "  i=$((i+1))\n"
-      "done\n"
-      "wait $pid\n"
-      "echo $? >\"$DIR/velmar.code\"\n";
-  write_whole_file(scratch.file("show.sh"), script);
-  const std::string command = "VELMAR=" + shell_quoted(VELMAR_BINARY) + " DIR=" + shell_quoted(scratch.path.string()) +
-                              " xvfb-run -a -s '-screen 0 1280x960x24' sh " + shell_quoted(scratch.file("show.sh")) +
-                              " >" + shell_quoted(scratch.file("xvfb.log")) + " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << read_whole_file(scratch.file("xvfb.log"));
-  EXPECT_EQ(read_whole_file(scratch.file("velmar.code")), "0\n") << read_whole_file(scratch.file("velmar.err"));
+  const std::string failure = run_in_window(scratch, "--test-card", scratch.file("wait.keys"));
+  ASSERT_EQ(failure, "");
 
-  long best = FrameWidth * FrameHeight;
-  std::string best_first = "no screenshot was taken";
+  std::string first;
   int shots = 0;
-  for (int i = 0; std::filesystem::exists(scratch.file("shot_" + std::to_string(i) + ".png")); ++i) {
-    RgbImage screenshot;
-    if (!read_png(scratch.file("shot_" + std::to_string(i) + ".png"), screenshot, error)) continue;
-    ++shots;
-    std::string first;
-    long count = mismatches(screenshot, reference, first);
-    if (count < best) {
-      best = count;
-      best_first = first;
-    }
-    if (best == 0) break;
-  }
-  EXPECT_EQ(best, 0) << best_first << " (" << shots << " screenshots)";
+  EXPECT_EQ(closest_screenshot(scratch, reference, first, shots), 0) << first << " (" << shots << " screenshots)";
+}
+
+// The calculator run with no lesson file: a line typed, simplified, and then
+// an 8-second wait at the prompt before F9 leaves. The snapshot is taken as
+// the wait starts, once the answer stands in the E window.
+std::string calculator_keys(const std::string& snapshot_file) {
+  return "2x+3x{Enter}SIMP{Enter}{snap " + snapshot_file + "}{wait 8}{F9}";
+}
+
+TEST(DesktopWindow, ShowsTheCalculatorAsTheHeadlessSnapshotWithTheAnswerAndPrompt) {
+  if (!command_exists("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (make deps installs xvfb)";
+  ASSERT_TRUE(command_exists("import")) << "ImageMagick's import is missing (make deps installs imagemagick)";
+  ScratchDirectory scratch;
+  const std::string lesson_files = shell_quoted(scratch.file("none.dat")) + " " +
+                                   shell_quoted(scratch.file("USERS.BKM")) + " " + shell_quoted(scratch.path.string());
+
+  const std::string reference_file = scratch.file("reference.png");
+  write_whole_file(scratch.file("headless.keys"), calculator_keys(reference_file));
+  ProgramRun headless = run_velmar({"--headless", "--keys=" + scratch.file("headless.keys"), scratch.file("none.dat"),
+                                    scratch.file("USERS.BKM"), scratch.path.string()},
+                                   scratch);
+  ASSERT_EQ(headless.exit_code, 0) << headless.standard_error;
+  RgbImage reference;
+  std::string error;
+  ASSERT_TRUE(read_png(reference_file, reference, error)) << error;
+
+  // The headless picture holds the typed line, its simplified answer on the
+  // line below it, the prompt at the start of the command line under them,
+  // and the status line's mode name.
+  std::vector<std::uint8_t> frame;
+  ASSERT_TRUE(frame_from_snapshot(reference, frame));
+  const std::vector<TextPosition> typed = find_text(frame.data(), "2x+3x", 3);
+  const std::vector<TextPosition> answer = find_text(frame.data(), "5x", 3);
+  const std::vector<TextPosition> prompt = find_text(frame.data(), ">", 3);
+  ASSERT_EQ(typed.size(), 1u);
+  ASSERT_EQ(answer.size(), 1u);
+  ASSERT_FALSE(prompt.empty());
+  EXPECT_EQ(answer[0].x, typed[0].x);
+  EXPECT_LT(answer[0].y, typed[0].y);
+  EXPECT_TRUE(std::any_of(prompt.begin(), prompt.end(), [&](const TextPosition& p) {
+    return p.x < 8 && p.y < answer[0].y;
+  })) << "no prompt below the answer at (" << answer[0].x << "," << answer[0].y << "); the first prompt is at ("
+        << prompt[0].x << "," << prompt[0].y << ")";
+  EXPECT_EQ(find_text(frame.data(), "CALC", 0, 3).size(), 1u);
+
+  const std::string window_snapshot = scratch.file("window.png");
+  write_whole_file(scratch.file("window.keys"), calculator_keys(window_snapshot));
+  const std::string failure = run_in_window(scratch, lesson_files, scratch.file("window.keys"));
+  ASSERT_EQ(failure, "");
+
+  // The window's own frame buffer stood as the headless one at that point,
+  // and the screen showed it.
+  RgbImage shown_frame;
+  ASSERT_TRUE(read_png(window_snapshot, shown_frame, error)) << error;
+  EXPECT_TRUE(shown_frame.pixels == reference.pixels) << "the window's frame buffer differs from the headless one";
+  std::string first;
+  int shots = 0;
+  EXPECT_EQ(closest_screenshot(scratch, reference, first, shots), 0) << first << " (" << shots << " screenshots)";
 }
 
 }  // namespace
