@@ -14,6 +14,7 @@
 #include "lisp/stores.h"
 #include "math/form_building.h"
 #include "math/forms.h"
+#include "platform/batch_input.h"
 #include "platform/callouts.h"
 #include "screen/keyboard.h"
 #include "screen/text_writer.h"
@@ -219,6 +220,7 @@ void show_name_list(int list_slot) {
     if (shown > 0 && shown % NamesPerPage == 0) {
       move_cursor(context, context.clip_left, context.clip_top - (column == 0 ? line : line + 1) * ListLineGap);
       write_string(context, "Press \x88\x89 for more.");
+      batch_question_asked();  // in batch mode the next input line answers
       const std::uint8_t key = callouts.read_guided_key(&PopupWindow);
       if (key != DownKey && key != PageDownKey) break;
       clear_window(context);

@@ -15,9 +15,11 @@ void start_batch_input(int descriptor, std::uint16_t end_key_word);
 // Gives the console its own reading of standard input back (tests).
 void stop_batch_input();
 
-// A yes/no question is being asked: the next key read takes the first
-// character of the next input line as its answer, and the rest of that
-// line is thrown away. At the end of the input the answer is No.
+// A yes/no question is being asked, or another wait that one input line
+// answers (the "for more" prompt of a list, a wait for any key): the next
+// key read takes the first character of the next input line as its
+// answer, and the rest of that line is thrown away. An empty line and the
+// end of the input answer No. Outside the batch mode it has no effect.
 void batch_question_asked();
 
 // The number of the input line read last (1-based; 0 before the first).
