@@ -36,17 +36,17 @@ TEST(PlatformProgram, RefusalsEndWith64AndSayWhy) {
       {{"--headless=yes"}, "--headless=yes"},
   };
   for (const Case& c : cases) {
-    ProgramRun run = run_velmar(with_words(scratch, c.options), scratch);
+    ProgramRun run = run_velmar(with_words(scratch, c.options));
     EXPECT_EQ(run.exit_code, 64) << c.said;
-    EXPECT_NE(run.standard_error.find(c.said), std::string::npos) << run.standard_error;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
 }
 
 TEST(PlatformProgram, TestCardSnapsHeadlessAndEndsWhenTheKeysRunOut) {
   ScratchDirectory scratch;
   const std::string snap = scratch.file("card.png");
-  ProgramRun run = run_velmar({"--headless", "--test-card", "--snap=" + snap}, scratch);
-  EXPECT_EQ(run.exit_code, 240) << run.standard_error;
+  ProgramRun run = run_velmar({"--headless", "--test-card", "--snap=" + snap});
+  EXPECT_EQ(run.exit_code, 240) << run.err;
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;
   ASSERT_TRUE(read_png(snap, width, height, rgb));
@@ -60,8 +60,8 @@ TEST(PlatformProgram, TestCardSnapsHeadlessAndEndsWhenTheKeysRunOut) {
 TEST(PlatformProgram, TestCardEndsWith0AfterAKey) {
   ScratchDirectory scratch;
   write_whole_file(scratch.file("one.keys"), "{wait 3}{Esc}");
-  ProgramRun run = run_velmar({"--test-card", "--keys=" + scratch.file("one.keys")}, scratch);
-  EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+  ProgramRun run = run_velmar({"--test-card", "--keys=" + scratch.file("one.keys")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
 }  // namespace

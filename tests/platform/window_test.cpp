@@ -156,8 +156,8 @@ TEST(DesktopWindow, ShowsTheTestCardExactlyAsTheHeadlessSnapshot) {
   ScratchDirectory scratch;
 
   const std::string reference_file = scratch.file("reference.png");
-  ProgramRun headless = run_velmar({"--headless", "--test-card", "--snap=" + reference_file}, scratch);
-  ASSERT_EQ(headless.exit_code, 240) << headless.standard_error;
+  ProgramRun headless = run_velmar({"--headless", "--test-card", "--snap=" + reference_file});
+  ASSERT_EQ(headless.exit_code, 240) << headless.err;
   RgbImage reference;
   std::string error;
   ASSERT_TRUE(read_png(reference_file, reference, error)) << error;
@@ -189,9 +189,8 @@ TEST(DesktopWindow, ShowsTheCalculatorAsTheHeadlessSnapshotWithTheAnswerAndPromp
   const std::string reference_file = scratch.file("reference.png");
   write_whole_file(scratch.file("headless.keys"), calculator_keys(reference_file));
   ProgramRun headless = run_velmar({"--headless", "--keys=" + scratch.file("headless.keys"), scratch.file("none.dat"),
-                                    scratch.file("USERS.BKM"), scratch.path.string()},
-                                   scratch);
-  ASSERT_EQ(headless.exit_code, 0) << headless.standard_error;
+                                    scratch.file("USERS.BKM"), scratch.path.string()});
+  ASSERT_EQ(headless.exit_code, 0) << headless.err;
   RgbImage reference;
   std::string error;
   ASSERT_TRUE(read_png(reference_file, reference, error)) << error;
