@@ -91,19 +91,10 @@ class CalcScreenTest : public testing::Test {
   }
 
   void TearDown() override {
-    InCalculator = false;
-    reset_graph_states();
-    reset_drawing_target();
-    reset_callouts();
+    finish_calculator_test();
   }
 
-  // The prefix form of typed mathematics, left on the ValueStack.
-  static LispValue expression(const std::string& typed) {
-    ParamMode = false;
-    LPUSH(make_text(typed.c_str()));
-    PARSE_EXPRESSION();
-    return element(0);
-  }
+  static LispValue expression(const std::string& typed) { return parsed_expression(typed); }
 
   // Runs a native on the given arguments (pushed first to last) and answers
   // its result; an abandoned command (the throw to SMERROR, which no frame

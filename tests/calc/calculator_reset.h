@@ -3,14 +3,17 @@
 // save areas, and the calculator running.
 #pragma once
 
-#include <algorithm>
+#include <string>
 
 #include "calc/calc_screen.h"
-#include "graph/graph_state.h"
+#include "graph/graph_test_reset.h"
 #include "lisp/identifiers.h"
 #include "lisp/machine_flags.h"
 #include "lisp/stores.h"
+#include "lisp/value_stack.h"
 #include "math/engine_natives.h"
+#include "math/lexer.h"
+#include "math/parser.h"
 #include "platform/bios.h"
 #include "platform/callouts.h"
 #include "platform/keyguide_service.h"
@@ -21,14 +24,7 @@
 inline void reset_calculator_for_test() {
   lisp_initialise();
   bind_engine_natives();
-  std::fill(CgaMemory.begin(), CgaMemory.end(), 0);
-  reset_drawing_target();
-  attach_window_memory(nullptr);
-  reset_key_guide_service();
-  reset_callouts();
-  reset_windows();
-  reset_graph_states();
-  reset_axis_variables();
+  reset_screen_and_graphs_for_test();
   reset_saved_layout();
   reset_calc_screen_state();
   install_calc_screen_callouts();
@@ -39,4 +35,20 @@ inline void reset_calculator_for_test() {
   InCalculator = true;
   DeferRunning = false;
   BreakFlag = false;
+}
+
+// The common end of the calculator fixtures.
+inline void finish_calculator_test() {
+  InCalculator = false;
+  reset_graph_states();
+  reset_drawing_target();
+  reset_callouts();
+}
+
+// The prefix form of typed mathematics, left on the ValueStack.
+inline LispValue parsed_expression(const std::string& typed) {
+  ParamMode = false;
+  LPUSH(make_text(typed.c_str()));
+  PARSE_EXPRESSION();
+  return element(0);
 }

@@ -139,20 +139,11 @@ class CommandsTest : public testing::Test {
   }
 
   void TearDown() override {
-    InCalculator = false;
     DefersChanged = false;
-    reset_graph_states();
-    reset_drawing_target();
-    reset_callouts();
+    finish_calculator_test();
   }
 
-  // The prefix form of typed mathematics, left on the ValueStack.
-  static LispValue expression(const std::string& typed) {
-    ParamMode = false;
-    LPUSH(make_text(typed.c_str()));
-    PARSE_EXPRESSION();
-    return element(0);
-  }
+  static LispValue expression(const std::string& typed) { return parsed_expression(typed); }
 
   // Runs `line` as SM does, inside a catch for SMERROR, and answers the
   // result (NIL for an abandoned command). The stack is as before.

@@ -11,6 +11,7 @@
 
 #include "graph/axes.h"
 #include "graph/graph_state.h"
+#include "graph/graph_test_reset.h"
 #include "graph/pixel_mapping.h"
 #include "lisp/stores.h"
 #include "platform/bios.h"
@@ -24,14 +25,7 @@ class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
     lisp_initialise();
-    std::fill(CgaMemory.begin(), CgaMemory.end(), 0);
-    reset_drawing_target();
-    attach_window_memory(nullptr);
-    reset_key_guide_service();
-    reset_callouts();
-    reset_windows();
-    reset_graph_states();
-    reset_axis_variables();
+    reset_screen_and_graphs_for_test();
     replay_graphs_hook = nullptr;
   }
 
