@@ -83,6 +83,10 @@ struct LineEdit {
   int cursor;
   int limit;
   int start_x, start_y;
+  // Keys refused so far: characters the full line had no room for, and
+  // keys that meant nothing where they were typed.
+  int no_room_keys;
+  int meaningless_keys;
 };
 
 // The default of both help hooks: without the help viewer there is no help.
@@ -200,10 +204,38 @@ void follow_num_lock() {
 // Ctrl+Backspace.
 bool is_line_character(std::uint8_t code) { return code >= 0x10 && code < 0x7F; }
 
+// Adds the keys the reader refused to the line's counts: with the line
+// full, the character keys are those it had no room for.
+void count_refused_keys(LineEdit& edit, const RefusedKeys& refused) {
+  if (room_to_type(edit)) {
+    edit.meaningless_keys += refused.typing_keys + refused.other_keys;
+  } else {
+    edit.no_room_keys += refused.typing_keys;
+    edit.meaningless_keys += refused.other_keys;
+  }
+}
+
+// In batch mode nobody hears the beeps: every refused key of the finished
+// line is reported before the line's result, so that a script never takes
+// the answer to a shorter line for the answer to the line it typed.
+void report_refused_keys(const LineEdit& edit) {
+  if (callouts.batch_event == ignore_batch_event) return;
+  char text[64];
+  if (edit.no_room_keys > 0) {
+    std::snprintf(text, sizeof text, "Line too long: %d key(s) not typed.", edit.no_room_keys);
+    callouts.batch_event('!', text);
+  }
+  if (edit.meaningless_keys > 0) {
+    std::snprintf(text, sizeof text, "Key not accepted here: %d key(s) not typed.", edit.meaningless_keys);
+    callouts.batch_event('!', text);
+  }
+}
+
 // Types `c` (already raised or not) at the cursor.
 void type_character(LineEdit& edit, std::uint8_t c) {
   if (!room_to_type(edit)) {
     error_beep();
+    ++edit.no_room_keys;
     return;
   }
   place_text_cursor(edit);
@@ -345,6 +377,7 @@ After handle_key(LineEdit& edit, std::uint8_t code) {
   // CALC while signing on) is refused, not typed.
   if (!is_line_character(code)) {
     error_beep();
+    ++edit.meaningless_keys;
     return After::Editing;
   }
   type_character(edit, static_cast<std::uint8_t>(code | edit.raise));
@@ -372,7 +405,7 @@ void edit_line(Window& window, KeyMask typing_bits, bool insert, std::span<char>
   if (limit > static_cast<int>(line.size()) - 1) limit = static_cast<int>(line.size()) - 1;
   // An initial content without its terminator ends where the buffer ends.
   line[line.size() - 1] = 0;
-  LineEdit edit{window, line, typing_bits, insert, 0, 0, limit, context.cursor_x, context.cursor_y};
+  LineEdit edit{window, line, typing_bits, insert, 0, 0, limit, context.cursor_x, context.cursor_y, 0, 0};
 
   const KeyMask remembered = KeyGuideMask;
   switch_keys_off(keys::CtrlBreak);
@@ -387,9 +420,12 @@ void edit_line(Window& window, KeyMask typing_bits, bool insert, std::span<char>
   for (;;) {
     set_guide_bits(edit);
     follow_num_lock();
-    const std::uint8_t code = read_guided_key(window, true, edit.insert, edit.raise != 0);
+    RefusedKeys refused{edit.typing_bits};
+    const std::uint8_t code = read_guided_key(window, true, edit.insert, edit.raise != 0, &refused);
+    count_refused_keys(edit, refused);
     if (handle_key(edit, code) == After::Finished) break;
   }
+  report_refused_keys(edit);
 
   edit.cursor = 0;
   redraw_line(edit);

@@ -54,12 +54,13 @@ std::uint8_t read_key_with_cursor(Window& window, bool insert, bool raise) {
 }  // namespace
 
 // Refused keys beep and are read again; a hot key that answers 0 reads on.
-std::uint8_t read_guided_key(Window& window, bool show_cursor, bool insert, bool raise) {
+std::uint8_t read_guided_key(Window& window, bool show_cursor, bool insert, bool raise, RefusedKeys* refused) {
   for (;;) {
     draw_key_guides();
     const std::uint8_t key = show_cursor ? read_key_with_cursor(window, insert, raise) : read_key();
     if (!key_accepted(key, KeyGuideMask)) {
       error_beep();
+      if (refused) ++(key_accepted(key, refused->typing) ? refused->typing_keys : refused->other_keys);
       continue;
     }
     const KeyTableEntry& entry = KeyTable[key];

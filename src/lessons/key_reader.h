@@ -7,14 +7,26 @@
 
 #include <cstdint>
 
+#include "lessons/key_guide_mask.h"
 #include "lisp/value.h"
 #include "screen/windows.h"
+
+// The keys one read_guided_key refused, counted apart by whether `typing`
+// (the caller's character keys) names them, so that a caller can tell a
+// character it had no room for from a key that means nothing there.
+struct RefusedKeys {
+  KeyMask typing;
+  int typing_keys = 0;
+  int other_keys = 0;
+};
 
 // Reads keys until one is accepted and answers its delivered code (never
 // 0). With `show_cursor`, a cursor glyph blinks at the window's text cursor
 // while the key is awaited: the block 0x7F for `insert`, the raised cursor
 // 0x09 for `raise`, 0x1A for both, the typing cursor 0x07 for neither.
-std::uint8_t read_guided_key(Window& window, bool show_cursor, bool insert = false, bool raise = false);
+// Every refused key beeps and, when `refused` is given, is counted there.
+std::uint8_t read_guided_key(Window& window, bool show_cursor, bool insert = false, bool raise = false,
+                             RefusedKeys* refused = nullptr);
 
 // Waits for Enter with only EXIT, the graph grid, CALC and MENU left of the
 // live hot keys, plus Ctrl-Break in the calculator and BACK, SKIP and the

@@ -85,9 +85,9 @@ std::string batch_printed_form(LispValue x) {
 void report_batch_expression(LispValue x) {
   if (callouts.batch_event == ignore_batch_event) return;
   LPUSH(x);
-  char first_part[LineTextLimit + 1];
-  expr_line_text(element(0), first_part);
-  std::string line = batch_ascii_line(expr_line_work_text());
+  std::string line;
+  expr_line_whole_text(element(0), line);
+  line = batch_ascii_line(line);
   if (!line.empty()) {
     callouts.batch_event('=', line.c_str());
   } else {

@@ -1,5 +1,5 @@
 // The plain-ASCII text of an expression for the headless batch mode: the
-// one-line form of the display without its 42-character limit, exponents
+// whole one-line form of the display, however long, exponents
 // written with "^" and the system's own glyphs spelt in ASCII, or, for an
 // expression that has no one-line form, its printed prefix form.
 #pragma once

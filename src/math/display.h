@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "lisp/value.h"
 #include "screen/graphics_context.h"
@@ -113,6 +114,10 @@ inline constexpr int LineTextLimit = 42;
 int expr_line_text(LispValue expression, char (&destination)[LineTextLimit + 1]);
 // The whole text the last expr_line_text wrote, NUL-terminated.
 const char* expr_line_work_text();
+// The same one-line text form written whole into `text`, however long it is
+// (the batch mode's answer lines); the work text is left alone. False, with
+// `text` empty, for a form that cannot be written on one line.
+bool expr_line_whole_text(LispValue expression, std::string& text);
 
 // ---- floating numbers --------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // texts, the calculus and display-only forms) make the whole text empty.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lisp/identifiers.h"
 #include "lisp/machine_stack.h"
@@ -28,15 +29,22 @@ struct LineTextWork {
   int raise_depth;
   // How many parts had no one-line form.
   int unrepresentable;
+  // When set, the whole text goes here instead, however long it is.
+  std::string* whole;
 };
 
 LineTextWork Work{};
 
-// Appends one character, raised inside an exponent; the text keeps its
+// Appends one character, raised inside an exponent; the work text keeps its
 // first 639 characters.
 void put(unsigned char c) {
+  const char shown = static_cast<char>(Work.raise_depth > 0 ? c | 0x80 : c);
+  if (Work.whole) {
+    *Work.whole += shown;
+    return;
+  }
   if (Work.length >= LineTextWorkSize - 1) return;
-  Work.text[Work.length++] = static_cast<char>(Work.raise_depth > 0 ? c | 0x80 : c);
+  Work.text[Work.length++] = shown;
 }
 
 void put_all(const char* chars) {
@@ -193,15 +201,26 @@ void write_form(LispValue x) {
   ++Work.unrepresentable;  // texts and floating values
 }
 
-}  // namespace
-
-int expr_line_text(LispValue expression, char (&destination)[LineTextLimit + 1]) {
+// Writes the form from a fresh start into the work text or `whole`. The
+// pointer to `whole` is dropped however the writing ends (a machine-stack
+// exhaustion unwinds through it).
+void write_from_start(LispValue expression, std::string* whole) {
+  struct WholeTarget {
+    explicit WholeTarget(std::string* target) { Work.whole = target; }
+    ~WholeTarget() { Work.whole = nullptr; }
+  } target(whole);
   Work.length = 0;
   Work.raise_depth = 0;
   Work.unrepresentable = 0;
   LPUSH(expression);
   write_form(slot_value(StackTop));
   LPOP();
+}
+
+}  // namespace
+
+int expr_line_text(LispValue expression, char (&destination)[LineTextLimit + 1]) {
+  write_from_start(expression, nullptr);
   if (Work.unrepresentable > 0) Work.length = 0;
   Work.text[Work.length] = 0;
   int kept = Work.length < LineTextLimit ? Work.length : LineTextLimit;
@@ -211,3 +230,11 @@ int expr_line_text(LispValue expression, char (&destination)[LineTextLimit + 1])
 }
 
 const char* expr_line_work_text() { return Work.text; }
+
+bool expr_line_whole_text(LispValue expression, std::string& text) {
+  text.clear();
+  write_from_start(expression, &text);
+  if (Work.unrepresentable == 0) return true;
+  text.clear();
+  return false;
+}

@@ -26,8 +26,13 @@ constexpr std::uint8_t NumLockFlag = 0x20;
 struct BatchInputState {
   int descriptor = 0;
   std::uint16_t end_key_word = 0;
-  // Bytes read ahead from the descriptor, not yet split into lines.
+  // Bytes read ahead from the descriptor: the lines from line_start on are
+  // not handed out yet, and up to `scanned` no line feed stands in them.
   std::string read_ahead;
+  std::size_t line_start = 0;
+  std::size_t scanned = 0;
+  // The rest of an over-long line is being thrown away up to its line feed.
+  bool skipping_long_line = false;
   bool input_ended = false;
   int line_number = 0;
   // Events of the current line still to be typed.
@@ -39,32 +44,68 @@ struct BatchInputState {
 
 BatchInputState Batch;
 
+// Bytes asked for by one read of the descriptor.
+constexpr std::size_t ReadChunk = 64 * 1024;
+
+// Drops the bytes before line_start and reads more behind the rest; a read
+// that gives nothing is the end of input.
+void read_more_input() {
+  Batch.read_ahead.erase(0, Batch.line_start);
+  Batch.scanned -= Batch.line_start;
+  Batch.line_start = 0;
+  const std::size_t kept = Batch.read_ahead.size();
+  Batch.read_ahead.resize(kept + ReadChunk);
+  ssize_t count;
+  do {
+    count = read(Batch.descriptor, Batch.read_ahead.data() + kept, ReadChunk);
+  } while (count < 0 && errno == EINTR);
+  Batch.read_ahead.resize(kept + (count > 0 ? static_cast<std::size_t>(count) : 0));
+  if (count <= 0) Batch.input_ended = true;
+}
+
+// Reports a line longer than BatchLineLimit, which is skipped, with its
+// number.
+void report_long_line() {
+  ++Batch.line_number;
+  std::fprintf(stderr, "velmar: batch input line %d: longer than %zu bytes; line skipped\n", Batch.line_number,
+               BatchLineLimit);
+}
+
 // Reads the next line (without its line end) into `line`; false at the
-// end of input. A last line without a line feed still counts.
+// end of input. A last line without a line feed still counts; a line longer
+// than BatchLineLimit is reported and skipped, and its bytes are thrown
+// away as they come, so that an endless line takes no memory. Every byte is
+// looked at once.
 bool read_line(std::string& line) {
   for (;;) {
-    std::size_t end = Batch.read_ahead.find('\n');
+    const std::size_t end = Batch.read_ahead.find('\n', Batch.scanned);
     if (end != std::string::npos) {
-      line = Batch.read_ahead.substr(0, end);
-      Batch.read_ahead.erase(0, end + 1);
+      const std::size_t start = Batch.line_start;
+      Batch.line_start = Batch.scanned = end + 1;
+      if (Batch.skipping_long_line) {
+        Batch.skipping_long_line = false;
+        continue;
+      }
+      if (end - start > BatchLineLimit) {
+        report_long_line();
+        continue;
+      }
+      line.assign(Batch.read_ahead, start, end - start);
       break;
     }
+    Batch.scanned = Batch.read_ahead.size();
+    if (!Batch.skipping_long_line && Batch.scanned - Batch.line_start > BatchLineLimit) {
+      report_long_line();
+      Batch.skipping_long_line = true;
+    }
+    if (Batch.skipping_long_line) Batch.line_start = Batch.scanned;
     if (Batch.input_ended) {
-      if (Batch.read_ahead.empty()) return false;
-      line = std::move(Batch.read_ahead);
-      Batch.read_ahead.clear();
+      if (Batch.line_start == Batch.read_ahead.size()) return false;
+      line.assign(Batch.read_ahead, Batch.line_start, std::string::npos);
+      Batch.line_start = Batch.scanned = Batch.read_ahead.size();
       break;
     }
-    char chunk[4096];
-    ssize_t count;
-    do {
-      count = read(Batch.descriptor, chunk, sizeof chunk);
-    } while (count < 0 && errno == EINTR);
-    if (count <= 0) {
-      Batch.input_ended = true;
-    } else {
-      Batch.read_ahead.append(chunk, static_cast<std::size_t>(count));
-    }
+    read_more_input();
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++Batch.line_number;

@@ -5,8 +5,14 @@
 // the console front end, whose text screen is standard output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The longest input line typed (64 KiB, far more than any command line can
+// take); a longer line is reported on standard error with its number and
+// skipped, like a line that does not parse.
+inline constexpr std::size_t BatchLineLimit = 64 * 1024;
 
 // Makes the console's key reads type the lines read from `descriptor`.
 // When the input has ended, the first key read gets `end_key_word` (the

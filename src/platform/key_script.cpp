@@ -1,6 +1,8 @@
 // The key-script parser and the key words of plain characters and named keys.
 #include "platform/key_script.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -306,14 +308,31 @@ bool parse_key_script(std::string_view text, std::vector<KeyEvent>& events, KeyS
 
 bool load_key_script_file(const std::string& path, std::vector<KeyEvent>& events, std::string& message) {
   std::string contents;
+  bool too_long = false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   bool read_well = file != nullptr;
   if (file) {
+    // A regular file is measured first; a device or a pipe is read up to
+    // one byte past the bound, so that an endless stream is refused at once.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<unsigned long long>(status.st_size) > KeyScriptSizeLimit) {
+      too_long = true;
+    }
     char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, count);
+    while (!too_long) {
+      const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
+      if (count == 0) break;
+      contents.append(buffer, count);
+      too_long = contents.size() > KeyScriptSizeLimit;
+    }
     read_well = !std::ferror(file);
     std::fclose(file);
+  }
+  if (too_long) {
+    message = path + ": the key script is longer than " + std::to_string(KeyScriptSizeLimit) +
+              " bytes (4 MiB), the most a key script may hold";
+    return false;
   }
   if (!read_well) {
     message = path + ": cannot read the key script";

@@ -6,6 +6,7 @@
 // script player, a line-by-line batch mode) shares one syntax.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,8 +40,15 @@ struct KeyScriptError {
 bool parse_key_script(std::string_view text, std::vector<KeyEvent>& events, KeyScriptError& error,
                       int first_line = 1);
 
-// Reads and parses a key-script file. False with `message` ready to show
-// ("FILE:LINE:COLUMN: what is wrong", or that the file cannot be read).
+// The most bytes a key script may hold (4 MiB): four million keys, far
+// beyond any script a person writes, while every parsed key costs some
+// sixty bytes of memory, so that the bound also bounds the memory.
+inline constexpr std::size_t KeyScriptSizeLimit = std::size_t{4} << 20;
+
+// Reads and parses a key-script file: a regular file, a pipe or a device
+// that ends within KeyScriptSizeLimit bytes. False with `message` ready to
+// show ("FILE:LINE:COLUMN: what is wrong", that the file cannot be read, or
+// that it is longer than the bound, which an endless stream always is).
 bool load_key_script_file(const std::string& path, std::vector<KeyEvent>& events, std::string& message);
 
 // The key word a byte is typed as on a US keyboard: printable characters

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 PlatformOptions platform_options;
@@ -101,16 +102,48 @@ constexpr OptionSpec OptionTable[] = {
      [](std::string_view) { return platform_options.test_card = true; }},
 };
 
-// Applies one "--name" or "--name=value" argument; false when it is refused.
-bool apply_option(std::string_view arg) {
+// One option as it was given: which setting it makes (the option's name,
+// and for --drive the drive letter as well), the value it gives it and the
+// argument itself.
+struct GivenOption {
+  std::string setting;
+  std::string value;
+  std::string argument;
+};
+
+// Splits "--name" or "--name=value" into the name and the value.
+void split_option(std::string_view arg, std::string_view& name, std::string_view& value, bool& has_value) {
   std::string_view body = arg.substr(2);
-  std::string_view name = body, value;
-  bool has_value = false;
+  name = body;
+  value = {};
+  has_value = false;
   if (auto eq = body.find('='); eq != std::string_view::npos) {
     name = body.substr(0, eq);
     value = body.substr(eq + 1);
     has_value = true;
   }
+}
+
+// The setting an option makes and the value it gives it: --drive=a:DIR
+// sets drive A to DIR, every other option sets its own name to its value.
+// The option is well-formed: a --drive value has its letter and colon.
+GivenOption given_option(std::string_view arg) {
+  std::string_view name, value;
+  bool has_value;
+  split_option(arg, name, value, has_value);
+  if (name == "drive") {
+    char letter = value[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    return {std::string("drive ") + letter, std::string(value.substr(2)), std::string(arg)};
+  }
+  return {std::string(name), std::string(value), std::string(arg)};
+}
+
+// Applies one "--name" or "--name=value" argument; false when it is refused.
+bool apply_option(std::string_view arg) {
+  std::string_view name, value;
+  bool has_value;
+  split_option(arg, name, value, has_value);
   for (const OptionSpec& spec : OptionTable) {
     if (name != spec.name) continue;
     if ((spec.takes == Takes::Value) != has_value) return false;
@@ -119,10 +152,62 @@ bool apply_option(std::string_view arg) {
   return false;
 }
 
+// Refuses an option that gives a setting made before a different value;
+// the same value again is harmless. Answers false after saying so.
+bool consistent_with_earlier(std::string_view arg, std::vector<GivenOption>& given) {
+  GivenOption option = given_option(arg);
+  for (const GivenOption& earlier : given) {
+    if (earlier.setting != option.setting) continue;
+    if (earlier.value == option.value) return true;
+    std::fprintf(stderr, "velmar: '%s' conflicts with '%s' given before\n", option.argument.c_str(),
+                 earlier.argument.c_str());
+    return false;
+  }
+  given.push_back(std::move(option));
+  return true;
+}
+
+// The ways of running that exclude each other: a second one, or a key
+// script for a run that takes its keys from standard input, is refused.
+struct ExclusivePair {
+  bool PlatformOptions::*first;
+  const char* first_name;
+  bool PlatformOptions::*second;
+  const char* second_name;
+};
+constexpr ExclusivePair ExclusivePairs[] = {
+    {&PlatformOptions::lisp_console, "--lisp", &PlatformOptions::batch, "--batch"},
+    {&PlatformOptions::lisp_console, "--lisp", &PlatformOptions::test_card, "--test-card"},
+    {&PlatformOptions::batch, "--batch", &PlatformOptions::test_card, "--test-card"},
+};
+
+// Says what is refused in the combination of options and words; answers
+// PlatformUsageExit then, else 0.
+int refuse_conflicts(const std::vector<std::string>& words) {
+  const PlatformOptions& o = platform_options;
+  for (const ExclusivePair& pair : ExclusivePairs) {
+    if (o.*pair.first && o.*pair.second) {
+      std::fprintf(stderr, "velmar: %s and %s cannot be used together\n", pair.first_name, pair.second_name);
+      return PlatformUsageExit;
+    }
+  }
+  if (!o.keys_file.empty() && (o.batch || o.lisp_console)) {
+    std::fprintf(stderr, "velmar: --keys cannot be used with %s, which types standard input\n",
+                 o.batch ? "--batch" : "--lisp");
+    return PlatformUsageExit;
+  }
+  if (o.lisp_console && words.size() > 1) {
+    std::fprintf(stderr, "velmar: --lisp takes no words, but '%s' was given\n", words[1].c_str());
+    return PlatformUsageExit;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int take_platform_options(int argc, char** argv, std::vector<std::string>& words, int max_words) {
   words.clear();
+  std::vector<GivenOption> given;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
     if (i > 0 && std::strncmp(arg, "--", 2) == 0) {
@@ -130,11 +215,12 @@ int take_platform_options(int argc, char** argv, std::vector<std::string>& words
         std::fprintf(stderr, "velmar: unknown or malformed platform option '%s' (see --help)\n", arg);
         return PlatformUsageExit;
       }
+      if (!consistent_with_earlier(arg, given)) return PlatformUsageExit;
       continue;
     }
     if (static_cast<int>(words.size()) < max_words) words.emplace_back(arg);
   }
-  return 0;
+  return refuse_conflicts(words);
 }
 
 void print_platform_options() {

@@ -50,7 +50,11 @@ extern PlatformOptions platform_options;
 
 // Splits argv into the platform options, stored in platform_options, and the
 // system's words (word 0 is the program name, at most `max_words` are kept).
-// Returns 0, or PlatformUsageExit after naming a refused option on stderr.
+// Returns 0, or PlatformUsageExit after naming on stderr a refused option:
+// unknown or malformed, one that gives a setting made before a different
+// value (--drive sets one drive letter), or a combination that cannot run
+// (--lisp, --batch and --test-card with each other, --keys with --batch or
+// --lisp, --lisp with words).
 int take_platform_options(int argc, char** argv, std::vector<std::string>& words, int max_words);
 
 // Writes the list of platform options, one per line, to standard output.

@@ -392,6 +392,65 @@ TEST_F(LineEditorTest, KeysWithNothingToActOnAreRefused) {
   EXPECT_EQ(beeps, 5);
 }
 
+// ---- refused keys reported in batch mode ------------------------------------------------
+
+std::vector<std::string> batch_events;
+void record_batch_event(char kind, const char* text) { batch_events.push_back(std::string(1, kind) + " " + text); }
+
+struct RefusalCase {
+  const char* name;
+  Mode mode;
+  std::string script;
+  std::size_t capacity;
+  std::string line;
+  std::vector<std::string> events;  // the batch events of the finished line
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name << " {" << c.script << "}"; }
+
+const std::string FortyOneCharacters = "1/2+1/3+1/4+1/5+1/6+1/7+1/8+1/9+1/10+1/11";
+
+const RefusalCase RefusalCases[] = {
+    // The calculator's strip holds 38 characters: the last three are refused.
+    {"CalculatorLineTooLong", Mode::Calculator, FortyOneCharacters + "{Enter}", LineBufferSize,
+     FortyOneCharacters.substr(0, 38), {"! Line too long: 3 key(s) not typed."}},
+    {"NameTooLong", Mode::SignOn, "ABCDEFGHIJKL{Enter}", LineBufferSize, "ABCDEFGHIJ",
+     {"! Line too long: 2 key(s) not typed."}},
+    // Up is always live: the raised caret finds no room itself.
+    {"RaisedCaretWithoutRoom", Mode::Calculator, "abcd{Up}{Up}{Enter}", 5, "abcd",
+     {"! Line too long: 1 key(s) not typed."}},
+    {"KeysWithNothingToActOn", Mode::Calculator, "{Backspace}{Left}ab{Del}{Right}{Down}{Enter}", LineBufferSize, "ab",
+     {"! Key not accepted here: 5 key(s) not typed."}},
+    // A sign that no name holds is refused although the line has room.
+    {"SignInAName", Mode::SignOn, "A+B{Enter}", LineBufferSize, "AB", {"! Key not accepted here: 1 key(s) not typed."}},
+    {"BothKinds", Mode::Calculator, "abcdef{Right}{Enter}", 5, "abcd",
+     {"! Line too long: 2 key(s) not typed.", "! Key not accepted here: 1 key(s) not typed."}},
+    {"NothingRefused", Mode::Calculator, "abc{Left}{Del}{Enter}", LineBufferSize, "ab", {}},
+};
+
+class LineEditorRefusals : public LineEditorTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(LineEditorRefusals, AreReportedOnceTheLineIsFinished) {
+  const RefusalCase& c = GetParam();
+  batch_events.clear();
+  callouts.batch_event = record_batch_event;
+  const KeyMask typing = c.mode == Mode::SignOn ? SignOnTypingBits : CalculatorTypingBits;
+  timed_edit({c.mode, "", c.script, typing}, c.capacity);
+  EXPECT_EQ(std::string(last_line.data()), c.line);
+  EXPECT_EQ(batch_events, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchEvents, LineEditorRefusals, ::testing::ValuesIn(RefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineEditorTest, RefusalsAreNotReportedOutsideBatchMode) {
+  batch_events.clear();
+  EXPECT_EQ(edit({Mode::Calculator, "", FortyOneCharacters + "{Enter}", CalculatorTypingBits}),
+            FortyOneCharacters.substr(0, 38));
+  EXPECT_EQ(beeps, 3);
+  EXPECT_TRUE(batch_events.empty());
+}
+
 TEST_F(LineEditorTest, RightStopsShortOfTheClipsRightEdge) {
   // A window four characters wide holding a longer line: the cursor may not
   // step into the last cell.

@@ -67,29 +67,50 @@ const ExpressionCase ExpressionCases[] = {
     {"(PWR x (QUOT 1 2))", "&x"},
 };
 
+// The ASCII line of the whole one-line text.
+std::string whole_ascii_line(LispValue x) {
+  std::string text;
+  expr_line_whole_text(x, text);
+  return batch_ascii_line(text);
+}
+
 TEST_F(DisplayTest, BatchLineOfExpressionsHasNoLengthLimit) {
   for (const ExpressionCase& c : ExpressionCases) {
-    char first_part[LineTextLimit + 1];
-    expr_line_text(form(c.form), first_part);
-    EXPECT_EQ(batch_ascii_line(expr_line_work_text()), c.line) << c.form;
+    EXPECT_EQ(whole_ascii_line(form(c.form)), c.line) << c.form;
   }
-  // Longer than the editor's 42 characters: the whole text is kept.
-  std::string chain = "x1";
-  std::string expected = "x1";
-  for (int i = 2; i <= 30; ++i) {
-    chain = "(SUM " + chain + " x" + std::to_string(i) + ")";
-    expected += "+x" + std::to_string(i);
+  // Longer than the editor's 42 characters and than the screen's 639-character
+  // work text: the batch line keeps all of it, the screen's text stays cut.
+  // The sum is built pair by pair (read from one text it would pass the
+  // reader's own limits), of two names, which the name pool holds once.
+  LispValue sum = form("x");
+  std::string expected = "x";
+  for (int i = 1; i <= 150; ++i) {
+    const std::string term = i % 2 ? "alpha" : "beta";
+    LPUSH(id::SUM);
+    LPUSH(sum);
+    form(term);
+    LIST3();
+    sum = element(0);
+    expected += "+" + term;
   }
+  ASSERT_GT(expected.size(), static_cast<std::size_t>(LineTextWorkSize));
+  EXPECT_EQ(whole_ascii_line(sum), expected);
   char first_part[LineTextLimit + 1];
-  expr_line_text(form(chain), first_part);
-  EXPECT_EQ(batch_ascii_line(expr_line_work_text()), expected);
+  EXPECT_EQ(expr_line_text(sum, first_part), LineTextWorkSize - 1);
+  EXPECT_EQ(std::string(expr_line_work_text()), expected.substr(0, LineTextWorkSize - 1));
 }
 
 TEST_F(DisplayTest, BatchLineWritesTheSquareRootAsAPowerWithoutRadicals) {
   value_cell(id::RADOUT) = NIL;
-  char first_part[LineTextLimit + 1];
-  expr_line_text(form("(PWR 3 (QUOT 1 2))"), first_part);
-  EXPECT_EQ(batch_ascii_line(expr_line_work_text()), "3^(1/2)");
+  EXPECT_EQ(whole_ascii_line(form("(PWR 3 (QUOT 1 2))")), "3^(1/2)");
+}
+
+TEST_F(DisplayTest, WholeLineTextIsEmptyWithoutAOneLineForm) {
+  std::string text = "left over";
+  EXPECT_FALSE(expr_line_whole_text(form("(SUM x (MAT (QUOTE (1 2))))"), text));
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(expr_line_whole_text(form("(PWR x 2)"), text));
+  EXPECT_EQ(text, "x\xB2");
 }
 
 namespace {

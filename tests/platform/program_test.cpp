@@ -2,9 +2,14 @@
 // the program starts, a key script that runs out ends it with 240, and the
 // test card can be snapped headless.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <ostream>
+
+#include "platform/key_script.h"
 #include "platform/snapshot.h"
 #include "program_runner.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -62,6 +67,100 @@ TEST(PlatformProgram, TestCardEndsWith0AfterAKey) {
   write_whole_file(scratch.file("one.keys"), "{wait 3}{Esc}");
   ProgramRun run = run_velmar({"--test-card", "--keys=" + scratch.file("one.keys")});
   EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+// ---- key scripts past their bound -------------------------------------------------------
+
+TEST(PlatformProgram, KeyScriptsPastTheBoundAreRefusedAtOnce) {
+  ScratchDirectory scratch;
+  // A regular file one byte past the bound (sparse: it is refused by its
+  // size before a byte is read).
+  const std::string over = scratch.file("over.keys");
+  write_whole_file(over, "");
+  ASSERT_EQ(truncate(over.c_str(), static_cast<off_t>(KeyScriptSizeLimit + 1)), 0);
+  struct Case {
+    std::string keys;
+    std::string input;  // standard input, for a script read from a pipe
+  };
+  const Case cases[] = {
+      {"/dev/zero", ""},  // a device that never ends
+      {over, ""},
+      {"/dev/stdin", std::string(KeyScriptSizeLimit + 1, 'x')},  // a pipe past the bound
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = run_velmar(with_words(scratch, {"--headless", "--keys=" + c.keys}), c.input);
+    EXPECT_EQ(run.exit_code, 64) << c.keys << ": " << run.err;
+    EXPECT_NE(run.err.find(c.keys + ": the key script is longer than"), std::string::npos) << run.err;
+  }
+}
+
+TEST(PlatformProgram, KeyScriptsWithinTheBoundAreTyped) {
+  ScratchDirectory scratch;
+  // CALC leaves the calculator alone, which ends the run with 0; what comes
+  // before it fills the script up to the bound exactly.
+  const std::string script = std::string(KeyScriptSizeLimit - 4, '\n') + "{F9}";
+  const std::string at_bound = scratch.file("at-bound.keys");
+  write_whole_file(at_bound, script);
+  for (const std::string& keys : {at_bound, std::string("/dev/stdin")}) {
+    ProgramRun run = run_velmar(with_words(scratch, {"--headless", "--keys=" + keys}), keys == at_bound ? "" : script);
+    EXPECT_EQ(run.exit_code, 0) << keys << ": " << run.err;
+  }
+}
+
+// ---- conflicting options ----------------------------------------------------------------
+
+struct OptionConflict {
+  std::vector<std::string> args;
+  std::string said;  // what the refusal names
+};
+
+void PrintTo(const OptionConflict& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << ' ';
+}
+
+// The case's arguments as a test name.
+std::string conflict_name(const testing::TestParamInfo<OptionConflict>& info) {
+  std::string args;
+  for (const std::string& arg : info.param.args) args += arg + ' ';
+  return test_name_from(args);
+}
+
+class ConflictingOptions : public testing::TestWithParam<OptionConflict> {};
+
+TEST_P(ConflictingOptions, AreRefusedWith64) {
+  const OptionConflict& c = GetParam();
+  ProgramRun run = run_velmar(c.args, "QUIT\n");
+  EXPECT_EQ(run.exit_code, 64) << run.err;
+  EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "") << "nothing starts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ConflictingOptions,
+    testing::Values(OptionConflict{{"--lisp", "--batch"}, "--lisp and --batch"},
+                    OptionConflict{{"--batch", "--lisp"}, "--lisp and --batch"},
+                    OptionConflict{{"--lisp", "--test-card"}, "--lisp and --test-card"},
+                    OptionConflict{{"--test-card", "--batch"}, "--batch and --test-card"},
+                    OptionConflict{{"--lisp", "a.dat"}, "--lisp takes no words, but 'a.dat'"},
+                    OptionConflict{{"--lisp", "a", "b", "c"}, "--lisp takes no words, but 'a'"},
+                    OptionConflict{{"--batch", "--keys=any.keys"}, "--keys cannot be used with --batch"},
+                    OptionConflict{{"--keys=any.keys", "--lisp"}, "--keys cannot be used with --lisp"},
+                    OptionConflict{{"--lisp", "--seed=1", "--seed=2"}, "'--seed=2' conflicts with '--seed=1'"},
+                    OptionConflict{{"--lisp", "--snap=a.png", "--snap=b.png"}, "'--snap=b.png' conflicts"},
+                    OptionConflict{{"--lisp", "--drive=A:one", "--drive=a:two"}, "'--drive=a:two' conflicts with '--drive=A:one'"},
+                    OptionConflict{{"--lisp", "--window=640x480", "--window=320x200"}, "'--window=320x200' conflicts"}),
+    conflict_name);
+
+TEST(PlatformProgram, RepeatingAnOptionWithTheSameValueOrAnotherDriveIsAccepted) {
+  const std::vector<std::string> cases[] = {
+      {"--lisp", "--seed=7", "--seed=7"},
+      {"--lisp", "--headless", "--headless"},
+      {"--lisp", "--drive=A:one", "--drive=B:two", "--drive=a:one"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    ProgramRun run = run_velmar(args, "QUIT\n");
+    EXPECT_EQ(run.exit_code, 0) << testing::PrintToString(args) << run.err;
+  }
 }
 
 }  // namespace

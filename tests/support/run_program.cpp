@@ -66,7 +66,10 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
     if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_index = n++; }
     if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_index = n++; }
     if (in_fd >= 0) { fds[n] = {in_fd, POLLOUT, 0}; in_index = n++; }
-    if (poll(fds, static_cast<nfds_t>(n), 60000) <= 0) break;
+    if (poll(fds, static_cast<nfds_t>(n), RunSilenceLimitMilliseconds) <= 0) {
+      run.killed = true;
+      break;
+    }
     if (in_index >= 0 && (fds[in_index].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t w = write(in_fd, input.data() + written, input.size() - written);
       if (w > 0) written += static_cast<std::size_t>(w);
@@ -83,7 +86,12 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
     };
     drain(out_index, out_pipe[0], run.out, out_open);
     drain(err_index, err_pipe[0], run.err, err_open);
+    if (run.out.size() > RunOutputLimit || run.err.size() > RunOutputLimit) {
+      run.killed = true;
+      break;
+    }
   }
+  if (run.killed) kill(pid, SIGKILL);
   if (in_fd >= 0) close(in_fd);
   close(out_pipe[0]);
   close(err_pipe[0]);

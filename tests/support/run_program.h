@@ -2,6 +2,7 @@
 // and what came back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,15 @@ struct ProgramRun {
   int exit_code = -1;  // the process's exit status, 0..255
   std::string out;     // standard output
   std::string err;     // standard error
+  // The program was killed (exit code 128 + 9): it wrote more than
+  // RunOutputLimit bytes to one stream, or nothing for RunSilenceLimit.
+  bool killed = false;
 };
+
+// The bounds of one run, so that a program that floods its output or hangs
+// fails its test instead of stopping the test program.
+inline constexpr std::size_t RunOutputLimit = std::size_t{32} << 20;
+inline constexpr int RunSilenceLimitMilliseconds = 60000;
 
 // Runs VELMAR_BINARY with `args` (not including the program name), feeding
 // `input` on standard input, in the directory `cwd` when not empty.
