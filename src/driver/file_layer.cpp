@@ -79,10 +79,11 @@ bool file_is_missing(std::uint16_t error) {
   return error == dos_error::FileNotFound || error == dos_error::PathNotFound;
 }
 
-// Whether `name` is one of the two files whose disk the layer watches.
+// Whether `name` is one of the two files whose disk the layer watches (a
+// record without a name watches nothing).
 bool on_watched_disk(const char* name) {
-  return (ProgramDisk.recorded && same_name_ignoring_case(name, ProgramDisk.name)) ||
-         (UserDisk.recorded && same_name_ignoring_case(name, UserDisk.name));
+  return (ProgramDisk.recorded && ProgramDisk.name[0] != 0 && same_name_ignoring_case(name, ProgramDisk.name)) ||
+         (UserDisk.recorded && UserDisk.name[0] != 0 && same_name_ignoring_case(name, UserDisk.name));
 }
 
 // Asks for the right diskette once. Outside the calculator the message box
@@ -105,6 +106,14 @@ void prompt_for_wrong_disk() {
 void reset_disk_records() {
   ProgramDisk = {};
   UserDisk = {};
+}
+
+void watch_no_disks() {
+  ProgramDisk = {};
+  ProgramDisk.recorded = true;
+  ProgramDisk.drive = CurrentDrive;
+  UserDisk = {};
+  UserDisk.recorded = true;
 }
 
 bool is_device_name(std::string_view name) {

@@ -42,6 +42,10 @@ extern UserDiskFile UserDisk;
 
 // Forgets both disk records (a new run; tests).
 void reset_disk_records();
+// Takes both disk records as made, for no file: no disk is watched for the
+// rest of the run. The LISP console has no program disk, and the first file
+// it happens to open must not become one.
+void watch_no_disks();
 
 // Whether `name` names a DOS device rather than a file: its base name (after
 // the last '\', '/' or ':', cut at the first '.') is one of AUX, COM1, COM2,

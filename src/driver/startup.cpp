@@ -86,6 +86,16 @@ bool parse_arguments(const std::vector<std::string>& words, ProgramArguments& ar
   return true;
 }
 
+void set_up_screen_and_callouts() {
+  install_screen_callouts();
+  attach_window_memory(WindowBuffer.data());
+  select_enhanced_keyboard(Arguments.enhanced_keyboard);
+  register_base_window();
+  probe_printer();
+  install_interrupt_handlers();
+  install_driver_callouts();
+}
+
 int start_and_run(int (*start_front)(), FirstArrival entry) {
   MachineType = static_cast<std::uint8_t>(-bios_model_byte());
   // WindowBuffer is a fixed static area: its allocation cannot fail here.
@@ -94,13 +104,7 @@ int start_and_run(int (*start_front)(), FirstArrival entry) {
     return 1;
   }
   if (int refused = start_front()) return refused;
-  install_screen_callouts();
-  attach_window_memory(WindowBuffer.data());
-  select_enhanced_keyboard(Arguments.enhanced_keyboard);
-  register_base_window();
-  probe_printer();
-  install_interrupt_handlers();
-  install_driver_callouts();
+  set_up_screen_and_callouts();
   enter_graphics_mode();
 
   int result;

@@ -31,5 +31,11 @@ bool parse_arguments(const std::vector<std::string>& words, ProgramArguments& ar
 // answers 0 or the platform's refusal.
 int start_and_run(int (*start_front)(), FirstArrival entry);
 
+// The start-up steps between the front end and the graphics mode: the
+// screen layer's callouts and window memory, the keyboard services, the
+// base window, the printer probe, the interrupt handlers and the driver's
+// callouts. The LISP console takes them too.
+void set_up_screen_and_callouts();
+
 // Appends '\' to a defer directory unless it ends in ':' or '\'.
 std::string defer_directory(const std::string& word);

@@ -253,6 +253,24 @@ TEST_F(FileLayer, TheFirstReadWriteOpenAfterThatIsTheUserDisk) {
   EXPECT_STREQ(UserDisk.name, "Users.Bkm");
 }
 
+TEST_F(FileLayer, WithNoDiskWatchedAFileThatGoesMissingIsOnlyMissing) {
+  watch_no_disks();
+  write_host_file("FIRST.LSP", "(SETQ A 1)");
+  write_host_file("USERS.BKM", "users");
+  file_close(file_open("FIRST.LSP", 0));
+  file_close(file_open("USERS.BKM", 2));
+  EXPECT_STREQ(ProgramDisk.name, "") << "the first file opened is not taken for the program disk";
+  EXPECT_STREQ(UserDisk.name, "");
+  // Gone again: the open fails at once, with no wrong-disk prompt (which
+  // would wait for a key that no key script here provides).
+  ASSERT_EQ(unlink((root + "/FIRST.LSP").c_str()), 0);
+  ASSERT_EQ(unlink((root + "/USERS.BKM").c_str()), 0);
+  EXPECT_EQ(file_open("FIRST.LSP", 0), -1);
+  EXPECT_EQ(LastDosError, 2);
+  EXPECT_EQ(file_open("USERS.BKM", 2), -1);
+  EXPECT_FALSE(message_box_open());
+}
+
 // The course file on drive A (a directory standing for the diskette),
 // recorded as the program disk by a first open.
 class WrongDisk : public FileLayer {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -107,6 +108,75 @@ TEST(LispConsole, BannerAndPrompt) {
   ProgramRun run = run_velmar({"--lisp"}, "QUIT\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out.rfind("\r\nWelcome to NOLAK\r\nBuilt " VELMAR_BUILD_DATE "\r\n\r\n> ", 0), 0u) << run.out;
+}
+
+// ---- natives that read keys or lines, at the end of the input ------------------------
+
+const std::string SmRefusal =
+    "SM cannot run in the LISP console, which shows no calculator screen (velmar --batch runs the calculator)";
+
+struct ReadingCase {
+  const char* name;
+  const char* input;
+  std::vector<std::string> lines;  // whole output lines, in order
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+
+class ConsoleReadingNatives : public testing::TestWithParam<ReadingCase> {};
+
+// Each native ends when the input does, with exit 0, a short output and at
+// most a line or two on standard error: nothing repeats.
+TEST_P(ConsoleReadingNatives, EndWithTheInput) {
+  const ReadingCase& c = GetParam();
+  ProgramRun run = run_velmar({"--lisp"}, c.input);
+  EXPECT_FALSE(run.killed) << "the run flooded its output or hung";
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_LT(run.err.size(), 1024u) << run.err.substr(0, 200);
+  EXPECT_LT(run.out.size(), 4096u) << run.out.substr(0, 200);
+  EXPECT_TRUE(has_lines_in_order(output_lines(run.out), c.lines)) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndOfInput, ConsoleReadingNatives,
+    testing::Values(
+        // The calculator's loop has no screen here: one LISP error, then its
+        // break loop, which the end of the input ends.
+        ReadingCase{"SmRefusesOnce", "(SM)\n", {SmRefusal}},
+        ReadingCase{"SmWithAStartRefusesOnce", "(SM (QUOTE QUIT))\nQUIT\n5\n", {SmRefusal, "NIL", "5"}},
+        ReadingCase{"SmreadAtTheEnd", "(SMREAD)\n", {"Welcome to NOLAK"}},
+        ReadingCase{"SmreadReadsALine", "(SMREAD)\n2x+3x\n", {"\"2x+3x\""}},
+        ReadingCase{"PauseAtTheEnd", "(PAUSE 1)\n", {"Welcome to NOLAK"}},
+        ReadingCase{"PauseWaitsForEnter", "(PAUSE 1)\n\n7\n", {"NIL", "7"}},
+        ReadingCase{"ReadAtTheEnd", "(READ)\n", {"Welcome to NOLAK"}},
+        ReadingCase{"ReadReadsADatum", "(READ)\n(A B)\n", {"(A B)"}},
+        ReadingCase{"ReadLineAtTheEnd", "(READ_LINE)\n", {"Welcome to NOLAK"}},
+        ReadingCase{"DriverAtTheEnd", "(DRIVER)\n", {"Welcome to NOLAK", "Welcome to NOLAK"}},
+        ReadingCase{"DriverQuitGoesBack", "(DRIVER)\nQUIT\n8\n", {"QUIT", "8"}},
+        ReadingCase{"MenuWithoutItems", "(DO_MENU)\n", {"0"}},
+        ReadingCase{"KeyTestTakesNoKey", "(KEY_TEST)\n", {"NIL"}},
+        // A window is moved with the arrow keys until Enter.
+        ReadingCase{"MovingAWindowAtTheEnd", "(DOSM \"MOVE E\")\n", {"Welcome to NOLAK"}},
+        ReadingCase{"MovingAWindowEndsWithEnter", "(DOSM \"MOVE E\")\n\n5\n", {"NIL", "5"}},
+        // Messages are lines of the console; nothing waits after them.
+        ReadingCase{"MessagesAreLines", "(DOSM \"MOVE\")\n6\n", {"Use E, T, or F for the window name.", "NIL", "6"}}),
+    [](const testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
+
+// ---- the file layer -----------------------------------------------------------------------
+
+class LispConsoleFiles : public TempDirectoryTest {};
+
+TEST_F(LispConsoleFiles, DskinLoadsALispFileOfTheCurrentDirectory) {
+  write_host_file("SETUP.LSP", "(SETQ ZZ 5)\n(SETQ YY (QUOTE (A B)))\n");
+  ProgramRun run = run_velmar({"--lisp"},
+                              "(DSKIN (QUOTE setup) (QUOTE lsp))\nZZ\nYY\n(DSKIN (QUOTE NONE) (QUOTE LSP))\n9\n",
+                              root);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // DSKIN answers its name argument; a file that is not there is message
+  // 121, and the console goes on.
+  EXPECT_TRUE(has_lines_in_order(output_lines(run.out), {"setup", "5", "(A B)", "Cannot find that file.", "NONE", "9"}))
+      << run.out;
 }
 
 }  // namespace
