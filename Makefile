@@ -39,9 +39,16 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the program says how to run it and refuses with 64: that
+# refusal is the end of `make run`, not a failure of it (make would print an
+# error line for any non-zero status). Every other failure still fails.
+RUN_COMMAND = $(BUILD)/velmar $(RUN_DIR)/no-lessons.dat $(RUN_DIR)/USERS.BKM $(RUN_DIR)/defers
+
 run: build
 	@mkdir -p $(RUN_DIR)/defers
-	$(BUILD)/velmar $(RUN_DIR)/no-lessons.dat $(RUN_DIR)/USERS.BKM $(RUN_DIR)/defers
+	@echo "$(RUN_COMMAND)"; status=0; $(RUN_COMMAND) || status=$$?; \
+	if [ $$status -eq 64 ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then exit 0; fi; \
+	exit $$status
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -28,14 +28,14 @@ constexpr int WindowClosedExit = 255;
 bool RunStarted = false;
 bool RunFinished = false;
 
-// Tells a user without a display how velmar can run.
+// Tells a user without a display every way velmar runs without one.
 void say_no_display() {
   std::fprintf(stderr,
-               "velmar: no display was found to open a window on.\n"
-               "Run it under a virtual display (xvfb-run velmar ...), or without a window:\n"
-               "  --keys=FILE   types the key script FILE into the program\n"
-               "  --headless    shows nothing and types no keys (the first key read ends the run)\n"
-               "(a later version also offers --batch).\n");
+               "velmar: no display was found to open a window on. Without one, run it\n"
+               "  under a virtual display:  xvfb-run velmar ...  (from the source tree: xvfb-run make run)\n"
+               "  headless with a key script:  velmar --headless --keys=FILE ...  (types the keys of FILE)\n"
+               "  as the calculator in batch mode:  velmar --batch  (standard input in, one line per event out)\n"
+               "(--headless alone types no keys: the first key read ends the run.)\n");
 }
 
 }  // namespace

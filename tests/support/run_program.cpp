@@ -16,9 +16,10 @@ void close_both(int fds[2]) {
   close(fds[1]);
 }
 
-}  // namespace
-
-ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& input, const std::string& cwd) {
+// Runs `path` with `argv` (word 0 included) and no display in its
+// environment, feeding `input`, in `cwd` when not empty.
+ProgramRun run_child(const char* path, const std::vector<std::string>& args, const std::string& input,
+                     const std::string& cwd) {
   ProgramRun run;
   // A child that stops reading early must not kill the test with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
@@ -27,6 +28,8 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
 
   pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own, so that a kill reaches whatever it started.
+    setpgid(0, 0);
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
@@ -35,15 +38,15 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
     close_both(err_pipe);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(VELMAR_BINARY));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     // No display: every run is headless unless a test asks otherwise.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    execv(VELMAR_BINARY, argv.data());
+    execv(path, argv.data());
     _exit(127);
   }
+  setpgid(pid, pid);
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -91,7 +94,7 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
       break;
     }
   }
-  if (run.killed) kill(pid, SIGKILL);
+  if (run.killed) kill(-pid, SIGKILL);
   if (in_fd >= 0) close(in_fd);
   close(out_pipe[0]);
   close(err_pipe[0]);
@@ -99,4 +102,16 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
   waitpid(pid, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+}  // namespace
+
+ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& input, const std::string& cwd) {
+  std::vector<std::string> argv = {VELMAR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_child(VELMAR_BINARY, argv, input, cwd);
+}
+
+ProgramRun run_shell(const std::string& command, const std::string& input) {
+  return run_child("/bin/sh", {"sh", "-c", command}, input, "");
 }

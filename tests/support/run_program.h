@@ -24,3 +24,7 @@ inline constexpr int RunSilenceLimitMilliseconds = 60000;
 // `input` on standard input, in the directory `cwd` when not empty.
 ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& input = "",
                       const std::string& cwd = "");
+
+// Runs `command` with /bin/sh -c, with no display in its environment,
+// feeding `input`; the same bounds hold.
+ProgramRun run_shell(const std::string& command, const std::string& input = "");
