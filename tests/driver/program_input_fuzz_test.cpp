@@ -29,9 +29,15 @@ std::string random_input(std::mt19937& random, const char* const (&pieces)[N], i
       case 0:
         for (int n = length(random) * 5; n > 0; --n) input += static_cast<char>(byte(random));
         break;
-      case 1:
-        input += std::string(3000 + length(random) * 1000, 'x');
+      case 1: {
+        // Far past the longest line the readers keep: a list of numbers
+        // (one long word would take the whole name pool, which ends the
+        // console through its system restart, and the rest untried).
+        input += "(LIST";
+        for (int n = 1500 + length(random) * 500; n > 0; --n) input += " 7";
+        input += ")";
         break;
+      }
       case 2:
         input += std::string(400, '(') + "1" + std::string(length(random) * 30, ')');
         break;
