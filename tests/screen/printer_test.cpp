@@ -1,5 +1,6 @@
 // The printer probe and print string, against the stand-in printer file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -23,7 +24,9 @@ class PrinterTest : public ::testing::Test {
     Messages.clear();
     reset_callouts();
     callouts.show_message = record_message;
-    path = ::testing::TempDir() + "velmar_printer_test.txt";
+    // A name of this process's own: the tests run in parallel, and other
+    // builds' tests may run on the same machine.
+    path = ::testing::TempDir() + "velmar_printer_test_" + std::to_string(getpid()) + ".txt";
   }
   void TearDown() override {
     disconnect_printer();
