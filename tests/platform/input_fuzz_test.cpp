@@ -40,6 +40,19 @@ std::string random_script(std::mt19937& random, int pieces) {
   return text;
 }
 
+// A thread that writes `input` to `fd` and closes it, as a program at the
+// other end of a pipe would; `input` must outlive it.
+std::thread write_then_close(int fd, const std::string& input) {
+  return std::thread([fd, &input] {
+    for (std::size_t at = 0; at < input.size();) {
+      const ssize_t put = write(fd, input.data() + at, input.size() - at);
+      if (put <= 0) break;
+      at += static_cast<std::size_t>(put);
+    }
+    close(fd);
+  });
+}
+
 // The number of lines of `text` (a last line without a line feed counts).
 int line_count(const std::string& text) {
   int lines = 1;
@@ -232,14 +245,7 @@ TEST_F(BatchInputFuzz, LinesAreTypedOrSkippedWholeWhereverTheInputEnds) {
 
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    std::thread writer([&input, fd = ends[1]] {
-      for (std::size_t at = 0; at < input.size();) {
-        const ssize_t put = write(fd, input.data() + at, input.size() - at);
-        if (put <= 0) break;
-        at += static_cast<std::size_t>(put);
-      }
-      close(fd);
-    });
+    std::thread writer = write_then_close(ends[1], input);
     start_batch_input(ends[0], EndWord);
     std::vector<std::uint16_t> typed;
     bool ended = false;
@@ -282,14 +288,7 @@ TEST_F(ConsoleInputFuzz, EveryByteBecomesItsKeyInOrderThenTheInputEnds) {
     for (char& c : input) c = static_cast<char>(byte(random));
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    std::thread writer([&input, fd = ends[1]] {
-      for (std::size_t at = 0; at < input.size();) {
-        const ssize_t put = write(fd, input.data() + at, input.size() - at);
-        if (put <= 0) break;
-        at += static_cast<std::size_t>(put);
-      }
-      close(fd);
-    });
+    std::thread writer = write_then_close(ends[1], input);
     ConsoleInputDescriptor = ends[0];
     ASSERT_EQ(start_console_mode(), 0);
     std::size_t at = 0;
