@@ -330,8 +330,8 @@ bool load_key_script_file(const std::string& path, std::vector<KeyEvent>& events
     std::fclose(file);
   }
   if (too_long) {
-    message = path + ": the key script is longer than " + std::to_string(KeyScriptSizeLimit) +
-              " bytes (4 MiB), the most a key script may hold";
+    message = path + ": the key script is longer than " + std::to_string(KeyScriptSizeLimit) + " bytes (" +
+              std::to_string(KeyScriptSizeLimit >> 20) + " MiB), the most a key script may hold";
     return false;
   }
   if (!read_well) {
