@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,8 @@ struct KeyCase {
   bool insert = false;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name << " {" << c.script << "}"; }
+
 const KeyCase KeyCases[] = {
     {"Typing", Mode::Calculator, "", "abc{Alt+G}{Enter}", "abc", 3},
     {"OverwriteInside", Mode::Calculator, "", "abc{Left}{Left}X{Alt+G}{Enter}", "aXc", 2},
@@ -293,6 +296,8 @@ struct FinishingCase {
   std::string script;
   std::string line;
 };
+
+void PrintTo(const FinishingCase& c, std::ostream* os) { *os << c.name << " {" << c.script << "}"; }
 
 const FinishingCase FinishingCases[] = {
     {"F10IsUndo", Mode::Calculator, "xy{F10}", "UNDO"},
@@ -535,6 +540,8 @@ struct RetrieveCase {
   std::string line;
   std::vector<int> errors;
 };
+
+void PrintTo(const RetrieveCase& c, std::ostream* os) { *os << c.name; }
 
 const RetrieveCase RetrieveCases[] = {
     {"Expression", display_square_plus_one, bytes({'x', 0xB2, '+', '1'}), {}},

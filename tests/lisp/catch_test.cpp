@@ -16,6 +16,7 @@
 #include "platform/keyguide_service.h"
 #include "screen/frame_buffer.h"
 #include "screen/windows.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"(LIST 1 (CATCH (QUOTE B) (QUOTE (LIST 2 (PUSHFIVE)))) 3)", "(1 42 3)"},
         // RETRY evaluates the frame's slot again.
         FormCase{"(CATCH (QUOTE A) (QUOTE (RETRYCOUNT)))", "3"},
-        FormCase{"(CATCH (QUOTE A) (QUOTE (REPLACEFORM)))", "DONE"}));
+        FormCase{"(CATCH (QUOTE A) (QUOTE (REPLACEFORM)))", "DONE"}), NameFromPrintedCase{});
 
 // THROW and RETRY treat a NIL tag differently: RETRY looks for a frame whose
 // tag is NIL, which here is the outer one.
@@ -319,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         // throw to SKIP; it goes on outward.
         RunawayCase{"(CATCH (QUOTE SKIP) (QUOTE (LIST (DEEPINSIDE))))", false, "BACK_CNT"},
         // A frame too near the floor leaves the restart to an outer one.
-        RunawayCase{"(CATCH (QUOTE SKIP) (QUOTE (NEARFLOOR)))", false, "BACK_CNT"}));
+        RunawayCase{"(CATCH (QUOTE SKIP) (QUOTE (NEARFLOOR)))", false, "BACK_CNT"}), NameFromPrintedCase{});
 
 // The CATCH of A twenty levels down runs the restart routine once; its
 // throw passes that frame on the way out to SKIP.

@@ -6,6 +6,7 @@
 #include "lisp/eval.h"
 #include "lisp/identifiers.h"
 #include "lisp/native.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"(EVAND (QUOTE (1 2)))", "T"}, FormCase{"(EVAND (QUOTE (1 NIL 2)))", "NIL"},
         FormCase{"(EVAND NIL)", "T"}, FormCase{"(EVOR (QUOTE (NIL NIL)))", "NIL"},
         FormCase{"(EVOR (QUOTE (NIL 3)))", "T"}, FormCase{"(EVOR NIL)", "NIL"},
-        FormCase{"(TRACE)", "YES"}, FormCase{"(UNTRACE)", "NIL"}));
+        FormCase{"(TRACE)", "YES"}, FormCase{"(UNTRACE)", "NIL"}), NameFromPrintedCase{});
 
 TEST_F(EvaluatorTest, SetqAssignsTheValueCell) {
   EXPECT_EQ(evaluated("(SETQ X 5)"), "5");

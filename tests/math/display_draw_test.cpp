@@ -1,8 +1,11 @@
 // Drawing expressions: where each part lands on the screen (found with the
 // font's glyphs in the frame buffer), the strokes of parentheses, bars and
 // signs, and where the cursor is left.
+#include <ostream>
+
 #include "display_fixture.h"
 #include "screen/font.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ struct DrawCase {
   std::vector<Piece> pieces;
   int advance;  // where the cursor ends, from X0
 };
+
+// Names the case by its form in test listings.
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.form; }
 
 std::string dot() { return std::string(1, static_cast<char>(glyph::Dot)); }
 
@@ -113,7 +119,7 @@ TEST_P(DisplayDrawTest, PartsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(context.cursor_y, Y0) << c.form;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DisplayDrawTest, testing::ValuesIn(DrawCases));
+INSTANTIATE_TEST_SUITE_P(Forms, DisplayDrawTest, testing::ValuesIn(DrawCases), NameFromPrintedCase{});
 
 TEST_F(DisplayTest, ProductsPutTheDotBeforeAFactorThatStartsWithADigit) {
   draw_at(form("(PROD x 2)"), X0, Y0);

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "lisp/machine_flags.h"
 #include "math/display.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -17,6 +19,9 @@ struct FloatCase {
   double value;
   const char* text;
 };
+
+// Names the case by its value and the text it is drawn as.
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.value << " as " << c.text; }
 
 const FloatCase CalculatorCases[] = {
     {3.0, "3"},
@@ -55,7 +60,7 @@ TEST_P(DisplayCalculatorFloatTest, FormatsLikeTheCalculator) {
   EXPECT_EQ(length, static_cast<int>(std::strlen(GetParam().text)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DisplayCalculatorFloatTest, testing::ValuesIn(CalculatorCases));
+INSTANTIATE_TEST_SUITE_P(Values, DisplayCalculatorFloatTest, testing::ValuesIn(CalculatorCases), NameFromPrintedCase{});
 
 const FloatCase LessonCases[] = {
     {3.14159, "   3.142"}, {-2.5, "  -2.500"}, {12345.678, "12345.678"},
@@ -70,7 +75,7 @@ TEST_P(DisplayLessonFloatTest, FormatsWithThreeDecimalsInAFieldOfEight) {
   EXPECT_STREQ(buffer, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DisplayLessonFloatTest, testing::ValuesIn(LessonCases));
+INSTANTIATE_TEST_SUITE_P(Values, DisplayLessonFloatTest, testing::ValuesIn(LessonCases), NameFromPrintedCase{});
 
 TEST(FormatFloat, FollowsTheRunningProgram) {
   char buffer[FloatTextSize];

@@ -2,8 +2,10 @@
 // the radical sign, parentheses where the drawing has them, and the empty
 // text for forms that have no one-line form.
 #include <cstring>
+#include <ostream>
 
 #include "display_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -18,6 +20,9 @@ struct LineTextCase {
   const char* form;
   std::string text;
 };
+
+// Names the case by its form in test listings.
+void PrintTo(const LineTextCase& c, std::ostream* os) { *os << c.form; }
 
 const LineTextCase LineTextCases[] = {
     {"x", "x"},
@@ -88,7 +93,7 @@ TEST_P(DisplayLineTextTest, WritesTheOneLineForm) {
   EXPECT_EQ(length, static_cast<int>(c.text.size())) << c.form;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DisplayLineTextTest, testing::ValuesIn(LineTextCases));
+INSTANTIATE_TEST_SUITE_P(Forms, DisplayLineTextTest, testing::ValuesIn(LineTextCases), NameFromPrintedCase{});
 
 TEST_F(DisplayTest, LineTextRadicalsFollowRadout) {
   char line[LineTextLimit + 1];

@@ -1,6 +1,9 @@
 // The box measures of every form: width, height and raise, with the
 // parentheses and multiplication dots they imply.
+#include <ostream>
+
 #include "display_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -8,6 +11,9 @@ struct MeasureCase {
   const char* form;
   int width, height, raise;
 };
+
+// Names the case by its form in test listings.
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.form; }
 
 // RADOUT keeps its start value (on) for these.
 const MeasureCase MeasureCases[] = {
@@ -111,7 +117,7 @@ TEST_P(DisplayMeasureTest, WidthHeightAndRaise) {
   EXPECT_EQ(expr_raise(x), c.raise) << c.form;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DisplayMeasureTest, testing::ValuesIn(MeasureCases));
+INSTANTIATE_TEST_SUITE_P(Forms, DisplayMeasureTest, testing::ValuesIn(MeasureCases), NameFromPrintedCase{});
 
 TEST_F(DisplayTest, RadicalsAreMeasuredOnlyWhileRadoutIsOn) {
   LispValue root = form("(PWR x (QUOT 1 2))");

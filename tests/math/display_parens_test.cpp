@@ -1,7 +1,10 @@
 // Binding strengths, leading minus signs and leading digits: what decides
 // parentheses and multiplication dots.
+#include <ostream>
+
 #include "display_fixture.h"
 #include "lisp/machine_stack.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -9,6 +12,9 @@ struct StrengthCase {
   const char* form;
   int strength;
 };
+
+// Names the case by its form in test listings.
+void PrintTo(const StrengthCase& c, std::ostream* os) { *os << c.form; }
 
 const StrengthCase StrengthCases[] = {
     {"x", 5},
@@ -48,12 +54,15 @@ TEST_P(DisplayStrengthTest, StrengthOfTheForm) {
   EXPECT_EQ(binding_strength(form(GetParam().form)), GetParam().strength) << GetParam().form;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DisplayStrengthTest, testing::ValuesIn(StrengthCases));
+INSTANTIATE_TEST_SUITE_P(Forms, DisplayStrengthTest, testing::ValuesIn(StrengthCases), NameFromPrintedCase{});
 
 struct StartCase {
   const char* form;
   bool minus, digit;
 };
+
+// Names the case by its form in test listings.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.form; }
 
 const StartCase StartCases[] = {
     {"MINUS3", true, false},
@@ -96,7 +105,7 @@ TEST_P(DisplayStartTest, LeadingMinusAndDigit) {
   EXPECT_EQ(starts_with_digit(x), GetParam().digit) << GetParam().form;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DisplayStartTest, testing::ValuesIn(StartCases));
+INSTANTIATE_TEST_SUITE_P(Forms, DisplayStartTest, testing::ValuesIn(StartCases), NameFromPrintedCase{});
 
 TEST_F(DisplayTest, RadicalStartsWithADigitOnlyWithoutRadout) {
   LispValue root = form("(PWR 4 (QUOT 1 2))");

@@ -1,7 +1,10 @@
 // Texts inside displayed expressions: the colour and inversion escapes with
 // their colour stack, and the lesson-only escapes that record answer
 // positions and place the student's input box.
+#include <ostream>
+
 #include "display_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ struct ColourEscapeCase {
   const char* text;
   std::vector<std::pair<int, int>> colours;  // foreground, background of each drawn character
 };
+
+// Names the case by its text in test listings.
+void PrintTo(const ColourEscapeCase& c, std::ostream* os) { *os << c.text; }
 
 const ColourEscapeCase ColourEscapeCases[] = {
     {"\\Cx\\@y", {{1, 0}, {3, 0}}},
@@ -59,7 +65,7 @@ TEST_P(DisplayColourEscapeTest, CharactersTakeTheColoursOfTheirEscapes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Escapes, DisplayColourEscapeTest, testing::ValuesIn(ColourEscapeCases));
+INSTANTIATE_TEST_SUITE_P(Escapes, DisplayColourEscapeTest, testing::ValuesIn(ColourEscapeCases), NameFromPrintedCase{});
 
 TEST_F(DisplayTest, EscapedCharactersDrawThemselvesAndAdvanceAFullCell) {
   draw_at(text("a\\\\b\\qc"), X0, Y0);

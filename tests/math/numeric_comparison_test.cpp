@@ -7,6 +7,7 @@
 
 #include "calc/lesson_variables.h"
 #include "numeric_support.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ const ComparisonCase Comparisons[] = {
     // Failed evaluations are not detected: both sides give 0.
     {EQP, "EQP", "y", "z", "YES"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, ComparisonTest, testing::ValuesIn(Comparisons));
+INSTANTIATE_TEST_SUITE_P(Cases, ComparisonTest, testing::ValuesIn(Comparisons), NameFromPrintedCase{});
 
 TEST_F(NumericTest, ComparisonsSubstituteLessonVariables) {
   assign(id::V0, "(SUM 1 1)");
@@ -117,7 +118,7 @@ const SampledCase SampledCases[] = {
     // Canonical arguments are turned into prefix forms first.
     {"(POLY (1 (x . 1)) (1))", "(SUM x 1)", "x", "-4", "YES"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, EqexprpTest, testing::ValuesIn(SampledCases));
+INSTANTIATE_TEST_SUITE_P(Cases, EqexprpTest, testing::ValuesIn(SampledCases), NameFromPrintedCase{});
 
 TEST_F(NumericTest, EqexprpSamplePointsInOrder) {
   const double expected[] = {-14579.0, -7.0, -1.0, -0.5, 0.0, 0.7071069999999999, 1.0, 3.141592653589793, 120557.0};

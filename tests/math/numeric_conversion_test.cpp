@@ -7,6 +7,7 @@
 #include <string>
 
 #include "numeric_support.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct FormatCase {
 };
 
 // Names the case in test output.
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << "value " << c.value << " as " << c.text; }
 
 class DoubleToExprTest : public NumericTest, public testing::WithParamInterface<FormatCase> {};
 
@@ -56,7 +57,7 @@ const FormatCase FormatCases[] = {
     {2.5e-7, "2.5E-07", "(FIXED_POINT (PROD (QUOT 25 10) (PWR 10 -7)))"},
     {123456789012.5, "1.23456789E+11", "(FIXED_POINT (PROD (QUOT 123456789 100000000) (PWR 10 11)))"},
 };
-INSTANTIATE_TEST_SUITE_P(Values, DoubleToExprTest, testing::ValuesIn(FormatCases));
+INSTANTIATE_TEST_SUITE_P(Values, DoubleToExprTest, testing::ValuesIn(FormatCases), NameFromPrintedCase{});
 
 struct RefusalCase {
   const char* evaluated;  // evaluated first, to set or clear the error flag
@@ -65,7 +66,7 @@ struct RefusalCase {
 };
 
 // Names the case in test output.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << "value " << c.value << " after " << c.evaluated; }
 
 class NumberToExprRefusalTest : public NumericTest, public testing::WithParamInterface<RefusalCase> {};
 
@@ -87,7 +88,7 @@ const RefusalCase Refusals[] = {
     {"1", std::numeric_limits<double>::denorm_min(), 182},
     {"1", -std::nextafter(DBL_MIN, 0.0), 182},
 };
-INSTANTIATE_TEST_SUITE_P(Failures, NumberToExprRefusalTest, testing::ValuesIn(Refusals));
+INSTANTIATE_TEST_SUITE_P(Failures, NumberToExprRefusalTest, testing::ValuesIn(Refusals), NameFromPrintedCase{});
 
 TEST_F(NumericTest, UnboundVariableEndsInNumericalEvaluationFails) {
   double value = value_at("(SUM y 1)", id::ch('x'), 3.0);

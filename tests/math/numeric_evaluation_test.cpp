@@ -12,6 +12,7 @@
 #include "lisp/builtins.h"
 #include "numeric_support.h"
 #include "platform/unwind.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ const WalkCase AtomsAndArithmetic[] = {
     {"(UNDEFINED (QUOTE (QUOT 1 0)))", false, 0.0, Exact, "undef"},
     {"(SUM 1 (PROD 2 y))", false, 1.0, Exact, "unbound var"},
 };
-INSTANTIATE_TEST_SUITE_P(AtomsAndArithmetic, NumericWalkTest, testing::ValuesIn(AtomsAndArithmetic));
+INSTANTIATE_TEST_SUITE_P(AtomsAndArithmetic, NumericWalkTest, testing::ValuesIn(AtomsAndArithmetic), NameFromPrintedCase{});
 
 const WalkCase MarkersAndFunctions[] = {
     {"(FIXED_POINT (QUOT 25 10))", false, 2.5, Exact, nullptr},
@@ -108,7 +109,7 @@ const WalkCase MarkersAndFunctions[] = {
     {"(FUNC (QUOTE (EXP 1000)))", false, HUGE_VAL, Exact, "exp"},
     {"(FUNC (QUOTE (EXP (NEG 1000))))", false, 0.0, Exact, "exp"},
 };
-INSTANTIATE_TEST_SUITE_P(MarkersAndFunctions, NumericWalkTest, testing::ValuesIn(MarkersAndFunctions));
+INSTANTIATE_TEST_SUITE_P(MarkersAndFunctions, NumericWalkTest, testing::ValuesIn(MarkersAndFunctions), NameFromPrintedCase{});
 
 const WalkCase Powers[] = {
     {"(PWR 2 10)", false, 1024.0, Exact, nullptr},
@@ -124,7 +125,7 @@ const WalkCase Powers[] = {
     {"(PWR (NEG (QUOT 27 8)) (QUOT 4 3))", false, 81.0 / 16.0, 1e-14, nullptr},
     {"(PWR 0 (NEG 1))", false, HUGE_VAL, Exact, "pow"},
 };
-INSTANTIATE_TEST_SUITE_P(Powers, NumericWalkTest, testing::ValuesIn(Powers));
+INSTANTIATE_TEST_SUITE_P(Powers, NumericWalkTest, testing::ValuesIn(Powers), NameFromPrintedCase{});
 
 const WalkCase Trigonometry[] = {
     // degrees
@@ -173,7 +174,7 @@ const WalkCase Trigonometry[] = {
     {"(FUNC (QUOTE (ARCCOT -1)))", false, std::atan(-1.0) + Pi, Exact, nullptr},
     {"(FUNC (QUOTE (ARCCOT 0)))", false, 1.5707963267948966, Exact, nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Trigonometry, NumericWalkTest, testing::ValuesIn(Trigonometry));
+INSTANTIATE_TEST_SUITE_P(Trigonometry, NumericWalkTest, testing::ValuesIn(Trigonometry), NameFromPrintedCase{});
 
 TEST_F(NumericTest, ConstantsAreTheStoredOnes) {
   EXPECT_EQ(numeric_constant::E, 2.718281828);
@@ -240,7 +241,7 @@ const PowerFailureCase PowerFailures[] = {
     {"(PWR 2 3000000000)", 0.0, InvalidClass::A, false},
     {"(PWR (QUOT 1 2) 2147483647)", 0.0, InvalidClass::A, false},
 };
-INSTANTIATE_TEST_SUITE_P(PowerFailures, NumericPowerFailureTest, testing::ValuesIn(PowerFailures));
+INSTANTIATE_TEST_SUITE_P(PowerFailures, NumericPowerFailureTest, testing::ValuesIn(PowerFailures), NameFromPrintedCase{});
 
 TEST_F(NumericTest, NegativeBaseUnderDecimalExponentUsesItsSimplifiedDenominator) {
   // 0.5 simplifies to 1/2: an even root.
@@ -362,7 +363,7 @@ const ErrorTypeCase ErrorTypes[] = {
     {"(PWR 10 (NEG 400))", MathErrorType::Underflow, 4},
     {"y", MathErrorType::Domain, 1},
 };
-INSTANTIATE_TEST_SUITE_P(ErrorTypes, NumericErrorTypeTest, testing::ValuesIn(ErrorTypes));
+INSTANTIATE_TEST_SUITE_P(ErrorTypes, NumericErrorTypeTest, testing::ValuesIn(ErrorTypes), NameFromPrintedCase{});
 
 TEST_F(NumericTest, EachEvaluationStartsWithAClearErrorFlag) {
   value_of("(FUNC (QUOTE (LN 0)))");
@@ -435,7 +436,7 @@ struct InvalidCase {
 };
 
 // Names the case in test output.
-void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << "value " << c.value; }
 
 class InvalidClassTest : public testing::TestWithParam<InvalidCase> {};
 
@@ -461,7 +462,7 @@ const InvalidCase InvalidCases[] = {
     {-std::numeric_limits<double>::denorm_min(), InvalidClass::B},
     {std::nextafter(DBL_MIN, 0.0), InvalidClass::B},
 };
-INSTANTIATE_TEST_SUITE_P(Doubles, InvalidClassTest, testing::ValuesIn(InvalidCases));
+INSTANTIATE_TEST_SUITE_P(Doubles, InvalidClassTest, testing::ValuesIn(InvalidCases), NameFromPrintedCase{});
 
 TEST_F(NumericTest, ValueFailedOnFlagOrInvalidValue) {
   value_of("1");

@@ -1,12 +1,13 @@
 // The random choices: the timer-based generator, RAND and CHOOSE with their
 // separate repetition memories, and the repeatability of a seeded run.
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "numeric_support.h"
 #include "platform/bios.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ const BoundsCase Bounds[] = {
     {"0", "100000", 0, 100000},
     {"(PWR 10 20)", "(NEG (PWR 10 20))", -2147483647, 2147483647},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, RandBoundsTest, testing::ValuesIn(Bounds));
+INSTANTIATE_TEST_SUITE_P(Cases, RandBoundsTest, testing::ValuesIn(Bounds), NameFromPrintedCase{});
 
 // With a memory of size s >= 3 no result repeats one of the last s - 1, so
 // every s consecutive results differ.

@@ -118,13 +118,6 @@ void PrintTo(const OptionConflict& c, std::ostream* os) {
   for (const std::string& arg : c.args) *os << arg << ' ';
 }
 
-// The case's arguments as a test name.
-std::string conflict_name(const testing::TestParamInfo<OptionConflict>& info) {
-  std::string args;
-  for (const std::string& arg : info.param.args) args += arg + ' ';
-  return test_name_from(args);
-}
-
 class ConflictingOptions : public testing::TestWithParam<OptionConflict> {};
 
 TEST_P(ConflictingOptions, AreRefusedWith64) {
@@ -149,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionConflict{{"--lisp", "--snap=a.png", "--snap=b.png"}, "'--snap=b.png' conflicts"},
                     OptionConflict{{"--lisp", "--drive=A:one", "--drive=a:two"}, "'--drive=a:two' conflicts with '--drive=A:one'"},
                     OptionConflict{{"--lisp", "--window=640x480", "--window=320x200"}, "'--window=320x200' conflicts"}),
-    conflict_name);
+    NameFromPrintedCase{});
 
 TEST(PlatformProgram, RepeatingAnOptionWithTheSameValueOrAnotherDriveIsAccepted) {
   const std::vector<std::string> cases[] = {
