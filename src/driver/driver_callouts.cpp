@@ -14,6 +14,9 @@ namespace {
 // The DOS stand-in retries the failed call itself once the handler returns.
 void run_critical_error_handler(int code) { critical_error_retry(code); }
 
+// LastDosError for the layers below the driver.
+std::uint16_t last_dos_error() { return LastDosError; }
+
 }  // namespace
 
 void install_driver_callouts() {
@@ -24,6 +27,8 @@ void install_driver_callouts() {
   callouts.file_read = file_read;
   callouts.file_write = file_write;
   callouts.file_close = file_close;
+  callouts.file_seek = file_seek;
+  callouts.last_dos_error = last_dos_error;
   callouts.critical_error = run_critical_error_handler;
   install_lessons_callouts();
   install_calculator_callouts();

@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lessons/load_areas.h"
 #include "lessons/mode_flags.h"
-
-inline constexpr int WindowBufferSize = 16384;
-inline constexpr int LessonSegmentSize = 65536;
 
 struct ProgramArguments {
   std::string lesson_file;     // DatArchive path
@@ -23,10 +21,8 @@ extern ProgramArguments Arguments;
 // The BIOS model byte negated (0xFF gives 1); published as SYSTYPE.
 extern std::uint8_t MachineType;
 
-// Save area for the whole graphics screen and load buffer of archive members.
-extern std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
-// Decoded bytes of the current lesson member.
-extern std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
+// WindowBuffer and LessonSegment: lessons/load_areas.h, beside the loads
+// that fill them.
 
 extern bool SignedOnOnce;
 // MenuActive and SigningOn: lessons/mode_flags.h, beside the key reader

@@ -23,8 +23,6 @@
 
 ProgramArguments Arguments;
 std::uint8_t MachineType = 0;
-std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
-std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
 bool SignedOnOnce = false;
 
 namespace {
@@ -94,6 +92,7 @@ void set_up_screen_and_callouts() {
   probe_printer();
   install_interrupt_handlers();
   install_driver_callouts();
+  set_lesson_file_name(Arguments.lesson_file);
 }
 
 int start_and_run(int (*start_front)(), FirstArrival entry) {

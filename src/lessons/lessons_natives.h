@@ -5,6 +5,6 @@
 // Binds KEY_TEST, DO_MENU and MENU_TEST to their identifiers.
 void bind_lessons_natives();
 
-// Points the callouts record's menu-marker and break-poll entries at the
-// menus and the key reader.
+// Points the callouts record's menu-marker, break-poll and help-member
+// entries at the menus, the key reader and the help loader.
 void install_lessons_callouts();

@@ -31,6 +31,10 @@ int default_file_write(int, const void*, int) { return -1; }
 
 int default_file_close(int) { return 0; }
 
+std::int32_t default_file_seek(int, std::int32_t, int) { return -1; }
+
+std::uint16_t default_last_dos_error() { return 0; }
+
 void default_critical_error(int code) { std::fprintf(stderr, "velmar: critical error %d\n", code); }
 
 const std::uint8_t* default_font_glyph(std::uint8_t) {
@@ -108,7 +112,8 @@ constexpr Callouts DefaultCallouts = {
     default_report_error_text,
     default_show_message,  default_wait_for_key,        default_file_open,
     default_file_create,   default_file_read,           default_file_write,
-    default_file_close,    default_critical_error,      default_font_glyph,
+    default_file_close,    default_file_seek,           default_last_dos_error,
+    default_critical_error,      default_font_glyph,
     default_record_menu_item, default_repaint_window,  default_poll_break,
     default_key_guide_mask, default_set_key_guide_mask, default_wait_for_enter,
     default_read_guided_key,

@@ -34,6 +34,12 @@ struct Callouts {
   int (*file_read)(int handle, void* buffer, int count);
   int (*file_write)(int handle, const void* buffer, int count);
   int (*file_close)(int handle);
+  // Moves the file position (whence 0 from the start, 1 from the current
+  // position, 2 from the end); answers the new position or -1.
+  std::int32_t (*file_seek)(int handle, std::int32_t offset, int whence);
+  // LastDosError: the DOS error number of the last failed file operation,
+  // 0 after one that succeeded.
+  std::uint16_t (*last_dos_error)();
   // Runs inside a failing DOS call (the critical-error handler); the call
   // is retried when it returns.
   void (*critical_error)(int code);
