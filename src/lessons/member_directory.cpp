@@ -67,6 +67,13 @@ bool member_names_match(const char* requested, const std::uint8_t* entry_name) {
   return true;
 }
 
+int first_matching_entry(int count, const char* name) {
+  for (int i = 0; i < count; ++i) {
+    if (member_names_match(name, directory_entry(i))) return i;
+  }
+  return -1;
+}
+
 MemberLookup find_member(const ArchiveReader& reader, const char* name) {
   MemberLookup lookup;
   const DirectoryRead directory = read_directory(reader);
@@ -74,14 +81,10 @@ MemberLookup find_member(const ArchiveReader& reader, const char* name) {
     lookup.result = Lookup::Failed;
     return lookup;
   }
-  const DirectoryEntries entries = directory_entries(directory);
-  for (int i = 0; i < entries.count; ++i) {
-    const std::uint8_t* entry = directory_entry(i);
-    if (!member_names_match(name, entry)) continue;
-    lookup.result = Lookup::Found;
-    lookup.offset = entry_offset(entry);
-    lookup.size = entry_size(entry);
-    return lookup;
-  }
+  const int index = first_matching_entry(directory_entries(directory).count, name);
+  if (index < 0) return lookup;
+  lookup.result = Lookup::Found;
+  lookup.offset = entry_offset(directory_entry(index));
+  lookup.size = entry_size(directory_entry(index));
   return lookup;
 }

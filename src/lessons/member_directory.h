@@ -72,6 +72,10 @@ inline std::uint16_t entry_size(const std::uint8_t* entry) {
 // other byte, so that the comparison ends at the NUL both share.
 bool member_names_match(const char* requested, const std::uint8_t* entry_name);
 
+// The first of the `count` entries of the directory buffer that `name`
+// finds, or -1.
+int first_matching_entry(int count, const char* name);
+
 enum class Lookup : std::uint8_t { Found, NotFound, Failed };
 struct MemberLookup {
   Lookup result = Lookup::NotFound;

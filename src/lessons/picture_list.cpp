@@ -162,7 +162,7 @@ bool next_picture_item(PictureWalk& walk, PictureItem& item) {
     walk.repeating = 0;
     if (at >= size || walk.list[at] == picture_command::End) {
       walk.ended = true;
-      if (at < size) walk.position = at + 1;
+      if (at < size) walk.end_byte = at;
       return false;
     }
     item.command = walk.list[at++];
@@ -176,4 +176,28 @@ bool next_picture_item(PictureWalk& walk, PictureItem& item) {
   walk.repeating = whole && entry.repeated ? item.command : 0;
   walk.position = item.end;
   return true;
+}
+
+void apply_picture_motion(PicturePositions& positions, const PictureItem& item) {
+  if (item.action == PictureAction::Cut) return;
+  switch (picture_motion(item.action)) {
+    case PictureMotion::Pen:
+      positions.pen_x = static_cast<std::int16_t>(positions.pen_x + item.pairs[0].dx);
+      positions.pen_y = static_cast<std::int16_t>(positions.pen_y + item.pairs[0].dy);
+      break;
+    case PictureMotion::Cursor:
+      positions.cursor_x = static_cast<std::int16_t>(positions.cursor_x + item.pairs[0].dx);
+      positions.cursor_y = static_cast<std::int16_t>(positions.cursor_y + item.pairs[0].dy);
+      break;
+    case PictureMotion::None:
+      break;
+  }
+}
+
+PicturePositions picture_end_positions(std::span<const std::uint8_t> list) {
+  PicturePositions positions;
+  PictureWalk walk{list};
+  PictureItem item;
+  while (next_picture_item(walk, item)) apply_picture_motion(positions, item);
+  return positions;
 }

@@ -99,13 +99,24 @@ struct PictureItem {
 enum class PictureMotion : std::uint8_t { None, Pen, Cursor };
 PictureMotion picture_motion(PictureAction action);
 
+// The pen and the text cursor as a list moves them (16-bit fields).
+struct PicturePositions {
+  std::int16_t pen_x = 0, pen_y = 0, cursor_x = 0, cursor_y = 0;
+};
+// Moves the positions as `item` moves them in run_picture.
+void apply_picture_motion(PicturePositions& positions, const PictureItem& item);
+
 struct PictureWalk {
   std::span<const std::uint8_t> list;
   int position = 0;
   std::uint8_t repeating = 0;  // the command whose further items may follow
   bool ended = false;          // a command byte 0 or the end was reached
+  int end_byte = -1;           // where the command byte 0 stood, if one ended it
 };
 
-// Takes the next item of the list; false at its end or at a command byte 0
-// (which `walk.position` then stands after). Never reads past the list.
+// Takes the next item of the list; false at its end or at a command byte
+// 0. Never reads past the list.
 bool next_picture_item(PictureWalk& walk, PictureItem& item);
+
+// Where the whole list leaves the pen and the text cursor.
+PicturePositions picture_end_positions(std::span<const std::uint8_t> list);

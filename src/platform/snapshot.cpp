@@ -67,6 +67,37 @@ bool read_png(const std::string& path, RgbImage& image, std::string& error) {
   return true;
 }
 
+bool read_png_within(const std::string& path, int max_width, int max_height, RgbImage& image, std::string& error) {
+  png_image info{};
+  info.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&info, path.c_str())) {
+    error = path + ": not a readable PNG image (" + info.message + ")";
+    png_image_free(&info);
+    return false;
+  }
+  if (info.width > static_cast<png_uint_32>(max_width) || info.height > static_cast<png_uint_32>(max_height)) {
+    error = path + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels, larger than " +
+            std::to_string(max_width) + " x " + std::to_string(max_height);
+    png_image_free(&info);
+    return false;
+  }
+  // Read with alpha and drop it, so that no pixel is composed onto a ground.
+  info.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(info));
+  if (!png_image_finish_read(&info, nullptr, rgba.data(), 0, nullptr)) {
+    error = path + ": a damaged or cut short PNG image (" + info.message + ")";
+    png_image_free(&info);
+    return false;
+  }
+  image.width = static_cast<int>(info.width);
+  image.height = static_cast<int>(info.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  for (std::size_t pixel = 0; pixel * 4 < rgba.size(); ++pixel) {
+    for (int channel = 0; channel < 3; ++channel) image.pixels[pixel * 3 + channel] = rgba[pixel * 4 + channel];
+  }
+  return true;
+}
+
 bool read_png(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
   RgbImage image;
   std::string error;

@@ -19,6 +19,11 @@ RgbImage frame_buffer_image(const std::uint8_t* cga_memory, std::uint8_t colour_
 bool write_png(const std::string& path, const RgbImage& image);
 // Reads any PNG into 8-bit RGB (alpha dropped); false with `error` set.
 bool read_png(const std::string& path, RgbImage& image, std::string& error);
+// Reads a PNG of at most `max_width` x `max_height` pixels into 8-bit RGB,
+// its alpha channel ignored (each pixel keeps its colour whatever its
+// opacity); false with `error` set for a file that is not a PNG, is cut
+// short or damaged, or is larger. libpng's own errors end up in `error`.
+bool read_png_within(const std::string& path, int max_width, int max_height, RgbImage& image, std::string& error);
 // The same, for callers that keep the size and the pixels apart (3 bytes a
 // pixel, rows top first); false when the file cannot be read as a PNG.
 bool read_png(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
