@@ -24,6 +24,9 @@ inline constexpr int RunSilenceLimitMilliseconds = 60000;
 // `input` on standard input, in the directory `cwd` when not empty.
 ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& input = "",
                       const std::string& cwd = "");
+// The same for VELMAR_AUTHOR_BINARY, the authoring tool.
+ProgramRun run_velmar_author(const std::vector<std::string>& args, const std::string& input = "",
+                             const std::string& cwd = "");
 
 // Runs `command` with /bin/sh -c, with no display in its environment,
 // feeding `input`; the same bounds hold.
