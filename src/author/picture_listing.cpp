@@ -122,7 +122,8 @@ std::string list_picture_source(std::span<const std::uint8_t> list) {
     if (item.action != PictureAction::Line) end_polyline();
     apply_picture_motion(at, item);
     if (item.action == PictureAction::Move || item.action == PictureAction::Line) {
-      polyline += " " + point_text(at.pen_x, at.pen_y);
+      polyline += ' ';
+      polyline += point_text(at.pen_x, at.pen_y);
       ++polyline_points;
       continue;
     }
