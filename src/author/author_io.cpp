@@ -139,6 +139,10 @@ bool write_output(const std::string& path, std::span<const std::uint8_t> bytes) 
   return write_output_with(path, write_bytes_to, &output);
 }
 
+bool write_output(const std::string& path, std::string_view text) {
+  return write_output(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 bool read_invocation(std::span<const std::string> arguments, const ArgumentRules& rules, Invocation& invocation) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];

@@ -27,6 +27,7 @@ inline constexpr std::size_t LargestInputFile = 64u << 20;
 // renamed into place once complete, or to standard output when `path` is
 // empty; false with a message written on failure.
 bool write_output(const std::string& path, std::span<const std::uint8_t> bytes);
+bool write_output(const std::string& path, std::string_view text);
 // The same for a writer of its own (a PNG): `write` gets the temporary
 // path and answers whether it wrote it.
 bool write_output_with(const std::string& path, bool (*write)(const std::string& path, const void* context),

@@ -8,7 +8,7 @@ int run_import_png(std::span<const std::string> arguments) {
   if (!read_invocation(arguments, {1, 1, true, false, true, false}, invocation)) return ExitUsage;
   std::string source;
   if (!import_png(invocation.words[0], invocation.at_x, invocation.at_y, source)) return ExitRefused;
-  return write_output(invocation.output, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size()))
+  return write_output(invocation.output, source)
              ? ExitDone
              : ExitRefused;
 }

@@ -15,7 +15,7 @@ int run_unpicture(std::span<const std::string> arguments) {
                         : read_picture_member_file(invocation.words[0], list);
   if (!read) return ExitRefused;
   const std::string source = list_picture_source(list);
-  return write_output(invocation.output, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size()))
+  return write_output(invocation.output, source)
              ? ExitDone
              : ExitRefused;
 }
