@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lessons/lesson_file_fixture.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 #include "support/run_program.h"
 #include "support/temp_directory.h"
 
@@ -152,7 +152,7 @@ TEST_P(BuildRefusalTest, NamesThePathAndWritesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, BuildRefusalTest, testing::ValuesIn(Refusals),
-                         [](const testing::TestParamInfo<Refusal>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 TEST_F(AuthorTest, TheLargestCourseBuilds) {
   // 198 lessons and the tree: 199 entries and the end fill the directory.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lessons/lesson_file_fixture.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_P(CheckTest, ReportsTheFinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckTest, testing::ValuesIn(CheckCases),
-                         [](const testing::TestParamInfo<CheckCase>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 TEST(Check, TheCleanCourseHasNoFindings) {
   const Findings findings = check_lesson_file(lesson_file(clean_course()));

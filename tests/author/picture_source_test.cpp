@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lessons/lesson_file_fixture.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -98,9 +98,7 @@ TEST_P(CompileTest, GivesTheShortestBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CompileTest, testing::ValuesIn(SourceCases),
-                         [](const testing::TestParamInfo<SourceCase>& info) {
-                           return case_name(info.param.source) + "_" + std::to_string(info.index);
-                         });
+                         NameFromPrintedCase());
 
 TEST(Compile, SixteenBitStepsWrap) {
   // Out to 32767 in steps of 1000 and one of 767; from there the step to
@@ -200,9 +198,7 @@ TEST_P(CompileErrorTest, NamesTheLineAndColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CompileErrorTest, testing::ValuesIn(ErrorCases),
-                         [](const testing::TestParamInfo<ErrorCase>& info) {
-                           return case_name(info.param.source) + "_" + std::to_string(info.index);
-                         });
+                         NameFromPrintedCase());
 
 TEST(CompileErrors, ANulIsRefusedWhereItStands) {
   const std::string source("dot (1,1)\0", 10);

@@ -12,7 +12,7 @@
 
 #include "lesson_file_fixture.h"
 #include "lessons/load_areas.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_P(HelpMemberTest, LoadsWithinTheLimitsOrLeavesTheLessonAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HelpMemberTest, testing::ValuesIn(HelpCases),
-                         [](const testing::TestParamInfo<HelpCase>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 TEST_F(LessonFileTest, TheKeptBytesWaitInWindowBufferAt7100) {
   fill_lesson();

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "lesson_file_fixture.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_P(DecodeTest, DecodesOrNamesTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, DecodeTest, testing::ValuesIn(DecodeCases),
-                         [](const testing::TestParamInfo<DecodeCase>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 // The format read one bit at a time, from scratch: bit k of the stream is
 // bit 7 - k % 8 of byte 2 + k / 8.

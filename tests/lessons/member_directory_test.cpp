@@ -11,7 +11,7 @@
 
 #include "lesson_file_fixture.h"
 #include "lessons/archive_reader.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST_P(FindMemberTest, FindsAsTheDirectorySays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, FindMemberTest, testing::ValuesIn(LookupCases),
-                         [](const testing::TestParamInfo<LookupCase>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 TEST(WordSwappedNumbers, ReadAndStoreTheMoreSignificantWordFirst) {
   const std::uint8_t stored[4] = {0x01, 0x00, 0x23, 0x01};

@@ -13,7 +13,7 @@
 #include "lesson_file_fixture.h"
 #include "lessons/load_areas.h"
 #include "platform/dos_files.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_P(LoadMemberTest, HandsBackItsNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, LoadMemberTest, testing::ValuesIn(LoadCases),
-                         [](const testing::TestParamInfo<LoadCase>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 TEST_F(LessonFileTest, AFailingReadHandsBackLastDosError) {
   write_lesson_file(with_menu(Abac));

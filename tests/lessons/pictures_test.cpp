@@ -23,7 +23,7 @@
 #include "screen/flood_fill.h"
 #include "screen/frame_buffer.h"
 #include "screen/lines.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 #include "support/frame_probe.h"
 
 namespace {
@@ -375,7 +375,7 @@ TEST_P(RunPictureTest, DrawsWhatThePrimitivesDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunPictureTest, testing::ValuesIn(RowCases),
-                         [](const testing::TestParamInfo<RowCase>& info) { return case_name(info.param.name); });
+                         NameFromPrintedCase());
 
 TEST(RunPicture, EveryListDrawsSomethingWhereTheCasesSaySo) {
   // The hand drawings above are not all empty: a mistake that drew nothing
