@@ -1,6 +1,6 @@
 // Fuzzing with fixed seeds and a bounded number of rounds: built files
-// mutated (bit flips, cuts, random header and directory fields) for the
-// lookup, the loaders and the check; picture sources random and mutated
+// mutated (bit flips, cuts, random header and directory fields) and random
+// files for the lookup, the loaders and the check; picture sources random and mutated
 // for the compiler and the listing; PNGs mutated for the import.
 #include <gtest/gtest.h>
 
@@ -51,8 +51,23 @@ class BuiltFileFuzz : public LessonFileTest {
     return Bytes(file.begin(), file.end());
   }
 
+  // Random bytes after a header whose directory lands somewhere in them.
+  static Bytes random_file(std::mt19937& random) {
+    Bytes file(random() % 200);
+    for (std::uint8_t& b : file) b = static_cast<std::uint8_t>(random() % 3 ? random() : 0);
+    if (file.size() >= 12) {
+      const Bytes offset = word_swapped(static_cast<std::uint32_t>(random() % (file.size() + 8)));
+      const Bytes size = word_swapped(static_cast<std::uint32_t>(random() % 80));
+      std::copy(offset.begin(), offset.end(), file.begin() + 4);
+      std::copy(size.begin(), size.end(), file.begin() + 8);
+    }
+    return file;
+  }
+
   static Bytes mutated(Bytes file, std::mt19937& random) {
-    switch (random() % 4) {
+    switch (random() % 5) {
+      case 4:
+        return random_file(random);
       case 0:  // bit flips
         for (unsigned flips = 1 + random() % 4; flips > 0 && !file.empty(); --flips) {
           file[random() % file.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
