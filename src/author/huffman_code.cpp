@@ -2,7 +2,6 @@
 // writing codes bit by bit.
 #include "author/huffman_code.h"
 
-#include <queue>
 #include <set>
 #include <tuple>
 

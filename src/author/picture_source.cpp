@@ -239,9 +239,13 @@ struct LineOutput {
   bool raw = false;
 };
 
-// The step from (from_x, from_y) to `to`, as 16-bit positions wrap.
-bool append_step(LineReader& reader, LineOutput& out, std::int16_t& from_x, std::int16_t& from_y, Point to,
-                 std::size_t where) {
+// A point, and the step to it from (from_x, from_y) (the pen, or for texts
+// the text cursor), which moves there; steps wrap as 16-bit positions do.
+bool stepped_point(LineReader& reader, LineOutput& out, std::int16_t& from_x, std::int16_t& from_y) {
+  reader.skip_blanks();
+  const std::size_t where = reader.at;
+  Point to{};
+  if (!reader.point(to)) return false;
   const int dx = static_cast<std::int16_t>(to.x - from_x);
   const int dy = static_cast<std::int16_t>(to.y - from_y);
   if (!append_pair(out.bytes, dx, dy)) {
@@ -269,10 +273,7 @@ bool pen_points(LineReader& reader, LineOutput& out, int least, int most) {
   int count = 0;
   while (!reader.at_end()) {
     if (count == most) return reader.fail("extra operand");
-    reader.skip_blanks();
-    const std::size_t where = reader.at;
-    Point p{};
-    if (!reader.point(p) || !append_step(reader, out, out.at.pen_x, out.at.pen_y, p, where)) return false;
+    if (!stepped_point(reader, out, out.at.pen_x, out.at.pen_y)) return false;
     ++count;
   }
   return count >= least || reader.fail("missing operand: a point (x, y)");
@@ -282,14 +283,12 @@ constexpr int AnyNumber = 1 << 30;
 
 // block P Q and rect P Q: the step to P, then Q - P as a pair.
 bool corners(LineReader& reader, LineOutput& out) {
-  reader.skip_blanks();
-  const std::size_t first = reader.at;
-  Point p{}, q{};
-  if (!reader.point(p)) return false;
+  if (!stepped_point(reader, out, out.at.pen_x, out.at.pen_y)) return false;
   reader.skip_blanks();
   const std::size_t second = reader.at;
-  if (!reader.point(q) || !reader.ends() || !append_step(reader, out, out.at.pen_x, out.at.pen_y, p, first)) return false;
-  const int w = static_cast<std::int16_t>(q.x - p.x), h = static_cast<std::int16_t>(q.y - p.y);
+  Point q{};
+  if (!reader.point(q) || !reader.ends()) return false;
+  const int w = static_cast<std::int16_t>(q.x - out.at.pen_x), h = static_cast<std::int16_t>(q.y - out.at.pen_y);
   return append_pair(out.bytes, w, h) ||
          reader.fail_at(second, text_of("size (%d, %d) beyond the 3-byte form (-1024..1023)", w, h));
 }
@@ -353,12 +352,9 @@ bool compile_line(LineReader& reader, const Compiler& compiler, LineOutput& out)
   }
   if (command == "circle") {
     open_repeated(out, compiler, pc::Circles);
-    reader.skip_blanks();
-    const std::size_t where = reader.at;
-    Point p{};
     int radius = 0;
-    if (!reader.point(p) || !reader.number(0, LargestTwelveBit, "a radius", radius) || !reader.ends() ||
-        !append_step(reader, out, out.at.pen_x, out.at.pen_y, p, where)) {
+    if (!stepped_point(reader, out, out.at.pen_x, out.at.pen_y) ||
+        !reader.number(0, LargestTwelveBit, "a radius", radius) || !reader.ends()) {
       return false;
     }
     append_twelve_bit(out, radius);
@@ -366,10 +362,7 @@ bool compile_line(LineReader& reader, const Compiler& compiler, LineOutput& out)
   }
   if (command == "arc") {
     open_repeated(out, compiler, pc::Arcs);
-    reader.skip_blanks();
-    const std::size_t where = reader.at;
-    Point p{};
-    if (!reader.point(p) || !append_step(reader, out, out.at.pen_x, out.at.pen_y, p, where) ||
+    if (!stepped_point(reader, out, out.at.pen_x, out.at.pen_y) ||
         !number_pair(reader, out, "a radius rx", nullptr, "a radius ry")) {
       return false;
     }
@@ -389,11 +382,8 @@ bool compile_line(LineReader& reader, const Compiler& compiler, LineOutput& out)
   }
   if (command == "text") {
     open_repeated(out, compiler, pc::Text);
-    reader.skip_blanks();
-    const std::size_t where = reader.at;
-    Point p{};
-    if (!reader.point(p) || !append_step(reader, out, out.at.cursor_x, out.at.cursor_y, p, where) ||
-        !reader.text_literal(out.bytes) || !reader.ends()) {
+    if (!stepped_point(reader, out, out.at.cursor_x, out.at.cursor_y) || !reader.text_literal(out.bytes) ||
+        !reader.ends()) {
       return false;
     }
     out.bytes.push_back(0);
