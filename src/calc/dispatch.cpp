@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "calc/calc_screen.h"
+#include "calc/defers.h"
 #include "calc/defers_flag.h"
 #include "calc/lesson_variables.h"
 #include "graph/axes.h"
@@ -37,7 +38,6 @@ constexpr int MsgCannotUnderstand = 127;
 constexpr int MsgConditionVariable = 170;
 constexpr int MsgConditionNotSentence = 171;
 constexpr int MsgTypeSave = 180;
-constexpr const char* SaveDefersQuestion = "Want to save defers?";
 
 // KeyGuideMask while a line is read: the editing and calculator keys, and
 // MENU unless a course menu waits anyway.
@@ -63,9 +63,7 @@ constexpr int PromptColourReading = 3;
 constexpr int PromptColourHandedOn = 2;
 constexpr int CommandTextColour = 3;
 
-// The editor's line: the longest the widest input strip allows, with its
-// terminator; each character may become four in the command text.
-constexpr int EditedLineSize = 40;
+// Each character of the editor's line may become four in the command text.
 constexpr int CommandTextSize = 4 * EditedLineSize + 2;
 
 // A bracketed command of IF is at most as long as the line holding it.
@@ -335,13 +333,6 @@ void restore_lesson_screen() {
   show_off_screen_composition();
 }
 
-// Ends a defer recording left running when the calculator is left.
-void end_defer_recording() {
-  if (value_cell(id::DEFER_NAME) == NIL) return;
-  function_cell(id::STOP)();
-  LPOP();
-}
-
 }  // namespace
 
 // ---- errors --------------------------------------------------------------------------
@@ -408,10 +399,7 @@ void parameter_message(const CommandEntry& entry, std::span<char> out) {
 
 // Leaving is allowed unless the student wants to save changed defers first.
 bool quit_check_allows_leaving() {
-  if (!defers_changed()) return true;
-  const bool save_first = callouts.ask_yes_no(SaveDefersQuestion);
-  set_defers_changed(save_first);
-  if (!save_first) return true;
+  if (!defers_check_says_stay()) return true;
   report_error(MsgTypeSave);
   const std::uint32_t remembered = callouts.key_guide_mask();
   callouts.set_key_guide_mask(0, 0);
@@ -480,6 +468,8 @@ void SM() {
     value_cell(id::QUITTING) = NIL;
     while (value_cell(id::QUITTING) == NIL) {
       value_cell(id::STEPPING) = NIL;
+      // A defer line that aborted left through DODEFER without its end.
+      DeferRunning = false;
       BreakFlag = false;
       CommandInProgress = nullptr;
       set_loop_mask();
@@ -665,7 +655,9 @@ void enter_calculator() {
   CommandInProgress = nullptr;
   const bool to_menu = LPOP() == id::DO_MENU;
 
-  end_defer_recording();
+  // Normally the defers check has ended the recording already; a leave
+  // that passed it keeps every recorded line too.
+  end_defer_recording(false);
   for (int i = 0; i < SwappedModeCount; ++i) {
     value_cell(SwappedModes[i].calculator_copy) = value_cell(SwappedModes[i].mode);
     value_cell(SwappedModes[i].mode) = frame_slot(base, 1 + i);

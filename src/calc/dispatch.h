@@ -14,6 +14,12 @@
 
 // ---- the loop ------------------------------------------------------------------------
 
+// The command line's editor buffer: its longest line and the terminator.
+inline constexpr int EditedLineSize = 40;
+// The longest text SMREAD can return: a full line whose every other
+// character is raised, each raised run written as ^( ... ).
+inline constexpr int LongestCommandText = (EditedLineSize - 1) + 3 * (EditedLineSize / 2);
+
 // (start) -> NIL: the command loop. A start other than QUIT names a defer,
 // which is stepped through first.
 void SM();
@@ -67,6 +73,8 @@ void raised_line_to_text(const char* line, std::span<char> out);
 // The message for a wrong number of parameters, "%s needs %d parameter(s).",
 // into `out`.
 void parameter_message(const CommandEntry& entry, std::span<char> out);
-// The quit check: true when the calculator may be left now. With defers
-// changed since their last save it asks whether to save them first.
+// The quit check: true when the calculator may be left now. It runs the
+// defers check (a recording in progress ends, keeping every line; with
+// defers changed since their last save it asks whether to save them
+// first) and, when the student stays, tells how to save.
 bool quit_check_allows_leaving();

@@ -9,6 +9,7 @@
 
 #include "calc/calc_help.h"
 #include "calc/calc_screen.h"
+#include "calc/defers.h"
 #include "calc/defers_flag.h"
 #include "calc/dispatch.h"
 #include "driver/line_editor.h"
@@ -79,8 +80,7 @@ void install_calculator_callouts() {
   callouts.set_help_page = set_help_page;
 
   hot_key_hooks.enter_calculator = enter_calculator;
-  hot_key_hooks.defers_changed = defers_changed;
-  hot_key_hooks.set_defers_changed = set_defers_changed;
+  hot_key_hooks.defers_check_says_stay = defers_check_says_stay;
   help_viewer_hooks.show_help = show_help;
   help_viewer_hooks.command_help = command_help;
   settings_hooks.clear_defers_changed = clear_defers_changed;

@@ -5,11 +5,16 @@
 #include "driver/calculator_callouts.h"
 #include "driver/enter_wait.h"
 #include "driver/file_layer.h"
+#include "driver/program_state.h"
 #include "driver/message_box.h"
 #include "lessons/lessons_natives.h"
 #include "platform/callouts.h"
 
 namespace {
+
+const char* defer_path() { return Arguments.defer_path.c_str(); }
+
+std::uint16_t last_dos_error() { return LastDosError; }
 
 // The DOS stand-in retries the failed call itself once the handler returns.
 void run_critical_error_handler(int code) { critical_error_retry(code); }
@@ -30,6 +35,14 @@ void install_driver_callouts() {
   callouts.file_seek = file_seek;
   callouts.last_dos_error = last_dos_error;
   callouts.critical_error = run_critical_error_handler;
+  callouts.defer_path = defer_path;
+  callouts.file_open_unwatched = file_open_unwatched;
+  callouts.file_replace = file_replace;
+  callouts.last_dos_error = last_dos_error;
+  callouts.find_first = file_find_first;
+  callouts.find_next = file_find_next;
+  callouts.show_please_wait = show_please_wait;
+  callouts.close_please_wait = close_please_wait;
   install_lessons_callouts();
   install_calculator_callouts();
 }

@@ -101,6 +101,17 @@ void prompt_for_wrong_disk() {
   }
 }
 
+// Whether any component of a path names a device: a search through the
+// device NUL or CON is no search of a directory.
+bool names_device_anywhere(std::string_view path) {
+  for (;;) {
+    const std::size_t cut = path.find_first_of("\\/:");
+    if (is_device_name(path.substr(0, cut))) return true;
+    if (cut == std::string_view::npos) return false;
+    path.remove_prefix(cut + 1);
+  }
+}
+
 }  // namespace
 
 void reset_disk_records() {
@@ -154,6 +165,15 @@ int file_open(const char* name, int mode) {
   return result_of(answer);
 }
 
+int file_open_unwatched(const char* name, int mode) {
+  LastDosError = 0;
+  if (is_device_name(name)) {
+    LastDosError = dos_error::AccessDenied;
+    return -1;
+  }
+  return result_of(dos_open(name, mode & AccessMask));
+}
+
 int file_create(const char* name) {
   LastDosError = 0;
   if (is_device_name(name)) {
@@ -181,4 +201,27 @@ std::int32_t file_seek(int handle, std::int32_t offset, int whence) {
 int file_close(int handle) {
   LastDosError = 0;
   return result_of(dos_close(handle));
+}
+
+int file_replace(const char* name, const void* bytes, int count) {
+  LastDosError = 0;
+  if (is_device_name(name)) {
+    LastDosError = dos_error::AccessDenied;
+    return -1;
+  }
+  return result_of(dos_replace_file(name, bytes, count));
+}
+
+int file_find_first(const char* pattern, DosFindArea* area) {
+  LastDosError = 0;
+  if (names_device_anywhere(pattern)) {
+    LastDosError = dos_error::PathNotFound;
+    return -1;
+  }
+  return result_of(dos_find_first(pattern, 0, *area));
+}
+
+int file_find_next(DosFindArea* area) {
+  LastDosError = 0;
+  return result_of(dos_find_next(*area));
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct DosFindArea;
+
 // The DOS extended error number of the last failed file operation, 0 after
 // one that succeeded.
 extern std::uint16_t LastDosError;
@@ -55,6 +57,10 @@ bool is_device_name(std::string_view name);
 // Opens an existing file; mode 0 read, 1 write, 2 read and write (only the
 // two low bits count). Answers the handle or -1.
 int file_open(const char* name, int mode);
+// Opens an existing file like file_open, outside the disk watch: the open
+// records no disk and a missing file fails at once. The student's own files
+// (defer files) open this way: they are not the program's disk.
+int file_open_unwatched(const char* name, int mode);
 // Creates a file, or empties an existing one. Answers the handle or -1.
 int file_create(const char* name);
 // Reads up to `count` bytes into `buffer`; answers the number read, -1 only
@@ -68,3 +74,18 @@ int file_write(int handle, const void* buffer, int count);
 std::int32_t file_seek(int handle, std::int32_t offset, int whence);
 // Closes a handle; answers 0, or -1 for a handle that was not open.
 int file_close(int handle);
+
+// Replaces the whole file `name` with `count` bytes, crash-safe: the earlier
+// file stays byte for byte until the new one is complete and committed, and
+// no temporary file is left behind (dos_replace_file). Answers `count`, or
+// -1 with LastDosError DiskFull when not every byte could be written and
+// committed, or the error of the failed create or rename.
+int file_replace(const char* name, const void* bytes, int count);
+
+// DOS find-first of the normal files matching `pattern`, into the caller's
+// private transfer area, and find-next of the same search. Answer 0 with
+// the entry's name in the area, or -1: no (more) matching files, a
+// directory that does not exist or holds wildcards, or a path naming a
+// device in any component.
+int file_find_first(const char* pattern, DosFindArea* area);
+int file_find_next(DosFindArea* area);

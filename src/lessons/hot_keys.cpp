@@ -62,10 +62,7 @@ std::uint8_t refuse() {
 // The defers check of MENU, CALC and EXIT in the calculator: true when the
 // student chose to stay and save the defers first.
 bool defers_check_says_stay() {
-  if (!hot_key_hooks.defers_changed || !hot_key_hooks.defers_changed()) return false;
-  const bool save_first = ask_yes_no(SaveDefersQuestion);
-  if (hot_key_hooks.set_defers_changed) hot_key_hooks.set_defers_changed(save_first);
-  return save_first;
+  return hot_key_hooks.defers_check_says_stay && hot_key_hooks.defers_check_says_stay();
 }
 
 // Tells the student how to save the defers and waits for Enter with every

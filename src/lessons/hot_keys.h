@@ -31,12 +31,12 @@ struct HotKeyHooks {
   // Alt+F3: the interactive graph tool; its result is the key to deliver
   // (0 to read on).
   std::uint8_t (*graph_tool)();
-  // The defers' changed-since-saved flag (DefersChanged): read by the
-  // defers check of MENU, CALC and EXIT in the calculator, which stores the
-  // answer to "Want to save defers?" back into it. Without the defers there
-  // is nothing unsaved, and the check says leave.
-  bool (*defers_changed)();
-  void (*set_defers_changed)(bool changed);
+  // The defers check of MENU, CALC and EXIT in the calculator: ends a
+  // recording in progress and, with defers changed since they were last
+  // saved, asks "Want to save defers?". True when the student chose to
+  // stay and save first. Without the defers there is nothing unsaved, and
+  // the check says leave.
+  bool (*defers_check_says_stay)();
 };
 
 extern HotKeyHooks hot_key_hooks;

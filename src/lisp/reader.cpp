@@ -44,9 +44,16 @@ struct ReaderState {
   int list_slot;
   // The list source has run out and answers ")" from now on.
   bool list_used_up;
+  // Set for a careful read: what it met goes here.
+  CarefulRead* careful;
 };
 
-ReaderState Reader = {nullptr, ' ', 0, false};
+ReaderState Reader = {nullptr, ' ', 0, false, nullptr};
+
+// Notes on a careful read that the end of the input closed something.
+void note_cut_short() {
+  if (Reader.careful) Reader.careful->cut_short = true;
+}
 
 struct LispInputFile {
   bool open;
@@ -158,15 +165,35 @@ void push_float(const Magnitude& whole, const Magnitude& fraction, int k) {
 [[gnu::noinline]] void read_identifier() {
   char name[NamePoolSize];
   int length = 0;
+  bool too_long = false;
   name[length++] = static_cast<char>(Reader.lookahead);
   advance();
   while (is_letter(Reader.lookahead) || is_digit(Reader.lookahead) || Reader.lookahead == '_') {
-    if (length == NamePoolSize - 1) name_pool_exhausted();
-    name[length++] = static_cast<char>(Reader.lookahead);
+    if (length == NamePoolSize - 1) {
+      if (!Reader.careful) name_pool_exhausted();
+      too_long = true;
+    } else {
+      name[length++] = static_cast<char>(Reader.lookahead);
+    }
     advance();
   }
   name[length] = 0;
-  LPUSH(intern_name(name));
+  if (!Reader.careful) {
+    LPUSH(intern_name(name));
+    return;
+  }
+  // A careful read only finds identifiers that are there already.
+  const int number = too_long ? -1 : lookup_identifier(name);
+  if (number < 0) Reader.careful->foreign = true;
+  LPUSH(number < 0 ? NIL : identifier_value(static_cast<unsigned>(number)));
+}
+
+// A number met by a careful read: its digits and point are passed over and
+// it reads as NIL, so that no digit string can fill the number stores.
+void skip_number() {
+  while (is_digit(Reader.lookahead) || Reader.lookahead == '.') advance();
+  Reader.careful->foreign = true;
+  LPUSH(NIL);
 }
 
 // A text: the characters up to the next double quote, translated. A text
@@ -184,6 +211,7 @@ void push_float(const Magnitude& whole, const Magnitude& fraction, int k) {
     }
     if (input_ended(c)) {
       Reader.lookahead = c;
+      note_cut_short();
       break;
     }
     if (c != 0 && length < MaxLineLength) text[length++] = static_cast<char>(to_internal_char(static_cast<unsigned char>(c)));
@@ -216,6 +244,7 @@ Token read_token() {
   int c = Reader.lookahead;
   if (c == EndOfInput) {
     Reader.lookahead = ' ';
+    if (Reader.careful) Reader.careful->ended = true;
     LPUSH(id::EOFL);
     return Token::End;
   }
@@ -224,13 +253,21 @@ Token read_token() {
     return Token::Datum;
   }
   if (is_digit(c)) {
-    read_number(true);
+    if (Reader.careful) {
+      skip_number();
+    } else {
+      read_number(true);
+    }
     return Token::Datum;
   }
   if (c == '.') {
     advance();
     if (is_digit(Reader.lookahead)) {
-      read_number(false);
+      if (Reader.careful) {
+        skip_number();
+      } else {
+        read_number(false);
+      }
       return Token::Datum;
     }
     LPUSH(id::ch('.'));
@@ -273,12 +310,14 @@ void read_list() {
   for (;;) {
     Token kind = read_item();
     if (kind == Token::CloseParen || kind == Token::End) {
+      if (kind == Token::End) note_cut_short();
       LPOP();
       break;
     }
     if (kind == Token::Dot) {
       LPOP();
       if (read_item() == Token::End) {
+        note_cut_short();
         LPOP();
         break;
       }
@@ -288,7 +327,7 @@ void read_list() {
         cdr_of(slot_value(last)) = element(0);
       }
       LPOP();
-      read_item();
+      if (read_item() == Token::End) note_cut_short();
       LPOP();
       break;
     }
@@ -318,7 +357,7 @@ Token read_item() {
   if (kind == Token::Quote) {
     LPOP();
     LPUSH(id::QUOTE);
-    read_item();
+    if (read_item() == Token::End) note_cut_short();
     LIST2();
     return Token::Datum;
   }
@@ -329,10 +368,15 @@ Token read_item() {
 // reads from. The state of a read in progress is kept and given back, since
 // an error raised in the middle of a read runs the break loop, which reads
 // lines of its own.
-void read_top_level(CharSource source, int list_slot) {
+void read_top_level(CharSource source, int list_slot, CarefulRead* careful = nullptr) {
   ReaderState outer = Reader;
-  Reader = ReaderState{source, ' ', list_slot, false};
-  read_item();
+  Reader = ReaderState{source, ' ', list_slot, false, careful};
+  try {
+    read_item();
+  } catch (...) {
+    Reader = outer;
+    throw;
+  }
   Reader = outer;
 }
 
@@ -363,12 +407,15 @@ const char* file_name_part(LispValue v) { return is_identifier(v) ? identifier_n
 // One datum from a caller's source, pushed.
 void read_datum(CharSource source) { read_top_level(source, 0); }
 
+// One datum read with the careful rules.
+void read_datum_carefully(CharSource source, CarefulRead& report) { read_top_level(source, 0, &report); }
+
 // ---- the LISP input file ---------------------------------------------------------------
 
 // Opens the LISP input file, closing one left open so that no handle is lost.
-int open_lisp_input(const char* name) {
+int open_lisp_input(const char* name, bool disk_watched) {
   close_lisp_input();
-  int handle = callouts.file_open(name, OpenForReading);
+  int handle = disk_watched ? callouts.file_open(name, OpenForReading) : callouts.file_open_unwatched(name, OpenForReading);
   if (handle < 0) return 0;
   InputFile = LispInputFile{true, handle, false};
   return handle;

@@ -15,6 +15,23 @@ using CharSource = int (*)();
 // code stream is a source of its own).
 void read_datum(CharSource source);
 
+// What a careful read met besides the datum itself.
+struct CarefulRead {
+  // The end of the input was met (the datum is EOFL, unless the end closed
+  // something, which cut_short tells).
+  bool ended;
+  // A word that is not an identifier yet, or a number: the datum holds NIL
+  // in its place, and no identifier and no number was made for it.
+  bool foreign;
+  // The end of the input closed a list or a text that was still open.
+  bool cut_short;
+};
+// Reads one datum like read_datum, for input the system must not be
+// changed by: no identifier is created (a word that is not one already is
+// read as NIL and noted), no number is made, and whatever the end of the
+// input had to close is noted. The flags of `report` are only ever set.
+void read_datum_carefully(CharSource source, CarefulRead& report);
+
 // ---- LISP natives (stack convention) ---------------------------------------
 // () -> one datum from a line typed at the keyboard.
 void READ();
@@ -36,8 +53,9 @@ void bind_reader_natives();
 // ---- the LISP input file ---------------------------------------------------------
 // Opens the named file for reading as the LISP input file. Answers the file
 // layer's handle, or 0 when it cannot be opened. A file still open from
-// before is closed first.
-int open_lisp_input(const char* name);
+// before is closed first. Unless `disk_watched`, the open is outside the
+// file layer's disk watch (the student's own files).
+int open_lisp_input(const char* name, bool disk_watched = true);
 // Closes the LISP input file, if one is open.
 void close_lisp_input();
 // Whether a LISP input file is open.

@@ -6,6 +6,7 @@
 
 #include "calc/algebra.h"
 #include "calc/calculator_natives.h"
+#include "calc/defers.h"
 #include "calc/lesson_variables.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
@@ -140,6 +141,7 @@ void bind_engine_natives() {
   bind_simplifier_natives();
   bind_parser_natives();
   bind_algebra_natives();
+  bind_defer_natives();
   bind_calculator_natives();
   set_start_arities();
 }

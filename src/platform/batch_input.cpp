@@ -38,6 +38,8 @@ struct BatchInputState {
   // Events of the current line still to be typed.
   std::deque<KeyEvent> pending;
   bool question_pending = false;
+  // Each key read takes the first key of a line of its own.
+  bool one_key_per_line = false;
   // The end of input has been met: the end key was typed.
   bool end_key_typed = false;
 };
@@ -201,12 +203,28 @@ void answer_question() {
   bios_store_key(key_word_for_character(line.empty() ? 'N' : static_cast<unsigned char>(line[0])));
 }
 
+// Types the first key of the next line and drops the rest of it (an empty
+// line queues only its Enter).
+void type_first_key_of_next_line() {
+  Batch.pending.clear();
+  if (!queue_next_line()) {
+    meet_end_of_input();
+    return;
+  }
+  type_pending();
+  Batch.pending.clear();
+}
+
 }  // namespace
 
 void batch_feed(bool blocking) {
   if (!blocking) return;
   if (Batch.question_pending) {
     answer_question();
+    return;
+  }
+  if (Batch.one_key_per_line) {
+    type_first_key_of_next_line();
     return;
   }
   if (type_pending()) return;
@@ -229,5 +247,7 @@ void stop_batch_input() {
 }
 
 void batch_question_asked() { Batch.question_pending = true; }
+
+void batch_keys_one_per_line(bool on) { Batch.one_key_per_line = on; }
 
 int batch_line_number() { return Batch.line_number; }

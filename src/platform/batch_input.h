@@ -28,6 +28,13 @@ void stop_batch_input();
 // end of the input answer No. Outside the batch mode it has no effect.
 void batch_question_asked();
 
+// While on, every key read takes one whole input line: the first key of the
+// next line, the rest of that line dropped; an empty line is the Enter key.
+// The end of the input ends the run as at any other key read. For waits
+// that read single keys (the defer editor). Outside the batch mode it has
+// no effect.
+void batch_keys_one_per_line(bool on);
+
 // The number of the input line read last (1-based; 0 before the first).
 int batch_line_number();
 

@@ -100,6 +100,21 @@ bool default_load_help_member(const char* name) {
 
 void default_run_help_member() { std::fprintf(stderr, "velmar: no help member loaded to run\n"); }
 
+// Defer files go to the current directory until the driver says otherwise.
+const char* default_defer_path() { return ""; }
+
+int default_file_replace(const char* name, const void*, int) { return default_file_open(name, 1); }
+
+std::uint16_t default_last_dos_error() { return 0; }
+
+int default_find_first(const char* pattern, DosFindArea*) { return default_file_open(pattern, 0); }
+
+int default_find_next(DosFindArea*) { return -1; }
+
+void default_show_please_wait(int number) { std::fprintf(stderr, "velmar: notice %d\n", number); }
+
+void default_close_please_wait() {}
+
 }  // namespace
 
 // Batch events outside batch mode go nowhere.
@@ -120,6 +135,9 @@ constexpr Callouts DefaultCallouts = {
     default_clear_key_guides, default_ask_yes_no,      default_menu_active,
     default_menu_restart,   default_edit_line,         default_show_message_text,
     default_set_help_page,  default_load_help_member,  default_run_help_member,
+    default_defer_path,     default_file_open,         default_file_replace,
+    default_last_dos_error, default_find_first,        default_find_next,
+    default_show_please_wait, default_close_please_wait,
     ignore_batch_event,
 };
 

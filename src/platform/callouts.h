@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct DosFindArea;
+
 struct Callouts {
   // ---- owned by the calculator ----
   // The calculator's error reporter SMERROR: shows message `number` of the
@@ -107,6 +109,25 @@ struct Callouts {
   // Runs the loaded help member's code and puts the lesson's bytes and the
   // interpreter's positions back.
   void (*run_help_member)();
+
+  // ---- for the defers' files (filled by the driver) ----
+  // DeferPath: what is put in front of a defer file name without a
+  // directory (empty, or ending in ':' or '\').
+  const char* (*defer_path)();
+  // file_open outside the disk watch, for the student's own files.
+  int (*file_open_unwatched)(const char* name, int mode);
+  // The crash-safe replace of a whole file with `count` bytes; answers
+  // `count` or -1.
+  int (*file_replace)(const char* name, const void* bytes, int count);
+  // LastDosError of the last file operation.
+  std::uint16_t (*last_dos_error)();
+  // DOS find-first and find-next of normal files in the caller's private
+  // transfer area; 0 with a name found, -1 when none (more).
+  int (*find_first)(const char* pattern, DosFindArea* area);
+  int (*find_next)(DosFindArea* area);
+  // The please-wait strip with notice `number`, and its removal.
+  void (*show_please_wait)(int number);
+  void (*close_please_wait)();
 
   // ---- owned by the batch mode (driver) ----
   // One event of a headless batch run, written as a line on standard

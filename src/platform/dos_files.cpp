@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/callouts.h"
 #include "platform/options.h"
@@ -21,8 +23,11 @@ namespace {
 int host_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t host_read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
 ssize_t host_write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
+int host_fsync(int fd) { return ::fsync(fd); }
+int host_rename(const char* from, const char* to) { return ::rename(from, to); }
+int host_unlink(const char* path) { return ::unlink(path); }
 
-constexpr HostFileCalls RealHostFileCalls = {host_open, host_read, host_write};
+constexpr HostFileCalls RealHostFileCalls = {host_open, host_read, host_write, host_fsync, host_rename, host_unlink};
 
 // Host descriptors by DOS handle; -1 where the handle is free.
 std::array<int, DosHandleLimit> HandleTable = [] {
@@ -125,6 +130,114 @@ DosAnswer open_host_file(const std::string& path, int flags) {
     }
     return success(handle);
   }
+}
+
+
+// ---- the crash-safe replace --------------------------------------------------------
+
+// Links followed at most this many times, as the host's own limit on loops.
+constexpr int LinkFollowLimit = 40;
+// Names tried for the temporary file before the create gives up.
+constexpr int TemporaryNameTries = 100;
+
+// The file a path finally names: symbolic links followed (a relative link
+// from the link's own directory), so that the file itself is replaced and
+// the link stays.
+std::string follow_links(std::string path) {
+  for (int followed = 0; followed < LinkFollowLimit; ++followed) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[4096];
+    ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) return path;
+    target[length] = '\0';
+    std::string parent = parent_of(path);
+    if (target[0] == '/' || parent.empty()) {
+      path = target;
+    } else {
+      path = (parent == "/" ? parent : parent + '/') + target;
+    }
+  }
+  return path;
+}
+
+// Creates a fresh temporary file beside `target`: hidden, never named like
+// a defer file, unique through O_EXCL. Answers its descriptor and path.
+int create_temporary_beside(const std::string& target, std::string& temporary, std::uint16_t& error) {
+  static unsigned Counter = 0;
+  const std::string parent = parent_of(target);
+  const std::size_t slash = target.find_last_of('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string prefix = parent.empty() ? "" : parent == "/" ? "/" : parent + '/';
+  for (int tries = 0; tries < TemporaryNameTries;) {
+    temporary = prefix + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++Counter) + ".tmp";
+    int fd = host_file_calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    const int host_error = errno;
+    if (host_error == EINTR) continue;
+    if (host_error == EROFS) {
+      callouts.critical_error(CriticalWriteProtect);
+      continue;
+    }
+    ++tries;
+    if (host_error == EEXIST) continue;
+    error = open_error(host_error, temporary);
+    return -1;
+  }
+  error = dos_error::AccessDenied;
+  return -1;
+}
+
+// Writes every byte to `fd`; false when the host refused some. A read-only
+// file system is the write-protect critical error, retried.
+bool write_all(int fd, const unsigned char* bytes, int count) {
+  int written = 0;
+  while (written < count) {
+    ssize_t put = host_file_calls.write(fd, bytes + written, static_cast<std::size_t>(count - written));
+    if (put > 0) {
+      written += static_cast<int>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EROFS) {
+      callouts.critical_error(CriticalWriteProtect);
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+// Commits the file's bytes to the disk.
+bool commit(int fd) {
+  for (;;) {
+    if (host_file_calls.fsync(fd) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Renames the temporary file over the target; answers 0 or the DOS error.
+std::uint16_t rename_over(const std::string& temporary, const std::string& target) {
+  for (;;) {
+    if (host_file_calls.rename(temporary.c_str(), target.c_str()) == 0) return 0;
+    const int host_error = errno;
+    if (host_error == EINTR) continue;
+    if (host_error == EROFS) {
+      callouts.critical_error(CriticalWriteProtect);
+      continue;
+    }
+    return dos_error_for_errno(host_error);
+  }
+}
+
+// Makes the rename itself durable. The new file is in place whatever this
+// answers, so a directory that cannot be synced is not a failure.
+void sync_directory_of(const std::string& target) {
+  const std::string parent = parent_of(target);
+  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  host_file_calls.fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -277,7 +390,7 @@ DosAnswer dos_delete(const char* name) {
   std::string path = dos_host_path(name);
   if (is_directory(path)) return failure(dos_error::AccessDenied);
   for (;;) {
-    if (::unlink(path.c_str()) == 0) return success(0);
+    if (host_file_calls.unlink(path.c_str()) == 0) return success(0);
     if (errno == EINTR) continue;
     if (errno == EROFS) {
       callouts.critical_error(CriticalWriteProtect);
@@ -293,7 +406,7 @@ DosAnswer dos_rename(const char* from, const char* to) {
   // DOS refuses to rename onto an existing name.
   if (exists(target)) return failure(dos_error::AccessDenied);
   for (;;) {
-    if (::rename(source.c_str(), target.c_str()) == 0) return success(0);
+    if (host_file_calls.rename(source.c_str(), target.c_str()) == 0) return success(0);
     if (errno == EINTR) continue;
     if (errno == EROFS) {
       callouts.critical_error(CriticalWriteProtect);
@@ -307,4 +420,27 @@ void dos_close_all() {
   for (int handle = FirstDosFileHandle; handle < DosHandleLimit; ++handle) {
     if (HandleTable[handle] >= 0) dos_close(handle);
   }
+}
+
+DosAnswer dos_replace_file(const char* name, const void* bytes, int count) {
+  const std::string path = dos_host_path(name);
+  if (path.empty()) return failure(dos_error::PathNotFound);
+  const std::string target = follow_links(path);
+  if (is_directory(target)) return failure(dos_error::AccessDenied);
+  std::string temporary;
+  std::uint16_t error = 0;
+  const int fd = create_temporary_beside(target, temporary, error);
+  if (fd < 0) return failure(error);
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
+
+  const bool written = write_all(fd, static_cast<const unsigned char*>(bytes), count < 0 ? 0 : count) && commit(fd);
+  const bool closed = ::close(fd) == 0;
+  error = !(written && closed) ? dos_error::DiskFull : rename_over(temporary, target);
+  if (error) {
+    host_file_calls.unlink(temporary.c_str());
+    return failure(error);
+  }
+  sync_directory_of(target);
+  return success(count < 0 ? 0 : count);
 }

@@ -33,6 +33,7 @@ inline constexpr std::uint16_t InvalidHandle = 6;
 inline constexpr std::uint16_t InsufficientMemory = 8;
 inline constexpr std::uint16_t InvalidAccessCode = 12;
 inline constexpr std::uint16_t GeneralFailure = 31;
+inline constexpr std::uint16_t NoMoreFiles = 18;
 inline constexpr std::uint16_t DiskFull = 36;
 inline constexpr std::uint16_t FileExists = 80;
 }  // namespace dos_error
@@ -62,6 +63,41 @@ DosAnswer dos_close(int handle);
 DosAnswer dos_delete(const char* name);
 DosAnswer dos_rename(const char* from, const char* to);
 
+// Replaces the whole content of file `name` with `count` bytes so that a
+// crash or a failure at any point leaves either the earlier file or the new
+// one, never a mixture: the bytes go into a fresh, uniquely named hidden
+// file in the same directory (given the target's permission bits when the
+// target exists), are committed with fsync, and the file is renamed over
+// the target, after which the directory is synced. A symbolic link is
+// followed and the file it names replaced. On any failure the temporary
+// file is removed and the target left as it was. Answers `count`; a write
+// or commit that fails is DiskFull, a failed create or rename the error of
+// its host call.
+DosAnswer dos_replace_file(const char* name, const void* bytes, int count);
+
+// The private transfer area of one directory search (find-first, then
+// find-next): the pattern searched for and the entry found last. The
+// stand-in keeps no other state, so areas may be many and are simply
+// dropped when done.
+inline constexpr int FindPatternSize = 260;
+inline constexpr int DosNameSize = 13;  // eight, the dot, three, the NUL
+struct DosFindArea {
+  char pattern[FindPatternSize];
+  char name[DosNameSize];  // upper case, "NAME.EXT" or "NAME"
+};
+
+// Finds the first entry matching `pattern` (a path whose last component
+// may hold the wildcards * and ?) and puts its name into `area`. Only
+// attribute 0 is searched for: regular files that are not hidden (a host
+// name beginning with a dot counts as hidden) and whose names are valid DOS
+// names (a base of one to eight characters, an extension of up to three).
+// Names match case-blind and come in upper case, in sorted order. A
+// directory part that does not exist or holds wildcards is PathNotFound;
+// no matching file is NoMoreFiles.
+DosAnswer dos_find_first(const char* pattern, int attributes, DosFindArea& area);
+// The entry after the one in `area`; NoMoreFiles after the last.
+DosAnswer dos_find_next(DosFindArea& area);
+
 // The host path that a DOS name stands for: separators and drive mapped,
 // each component that exists in some case resolved to its real name, the
 // rest kept as given. A name with no component gives an empty path.
@@ -77,6 +113,9 @@ struct HostFileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
 };
 extern HostFileCalls host_file_calls;
 // Puts the real host calls back.

@@ -69,8 +69,14 @@ std::uint8_t use_graph_tool() { return graph_tool_result; }
 
 bool defers_changed = false;
 std::vector<bool> defers_changed_stored;
-bool read_defers_changed() { return defers_changed; }
-void store_defers_changed(bool changed) { defers_changed_stored.push_back(changed); }
+// The calculator's defers check as the hot keys see it: asked only with
+// changed defers, the answer stored.
+bool check_defers() {
+  if (!defers_changed) return false;
+  const bool save_first = ask_yes_no(SaveDefersQuestion);
+  defers_changed_stored.push_back(save_first);
+  return save_first;
+}
 
 class HotKeyHookTest : public LessonsTest {
  protected:
@@ -87,7 +93,7 @@ class HotKeyHookTest : public LessonsTest {
   }
   static void fill_hooks() {
     hot_key_hooks = {run_help,        show_instructions,   restart_menu,        run_calculator,
-                     draw_grid,       use_graph_tool,      read_defers_changed, store_defers_changed};
+                     draw_grid,       use_graph_tool,      check_defers};
   }
 };
 
