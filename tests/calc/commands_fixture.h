@@ -101,7 +101,8 @@ class CommandsTest : public testing::Test {
       value_cell(on) = id::YES;
     }
     for (LispValue off : {id::DEGREES, id::COMPLEX, id::NEGEXP, id::CALC_DEGREES, id::CALC_NEGEXP, id::DIRECTORY,
-                          id::LAST_TEXT, id::GRAF_HISTORY, id::DEFER_NAME, id::DEFER_SEQ}) {
+                          id::LAST_TEXT, id::GRAF_HISTORY, id::DEFER_NAME, id::DEFER_SEQ, id::DEFERCMDS,
+                          id::STEPPING, id::TOSTEP, id::NEXT2RUN, id::EDSEQ, id::EDAUX}) {
       value_cell(off) = NIL;
     }
     DefersChanged = false;

@@ -490,13 +490,17 @@ TEST_F(Calculator, QuittingPassesTheQuitCheck) {
   EXPECT_EQ(current(), "x");
 }
 
-TEST_F(Calculator, RecordedLinesAreKeptNewestFirst) {
+// Every line read while recording is kept; a leave that no line asked for
+// drops none of them.
+TEST_F(Calculator, RecordedLinesAreKeptToTheLastWhenTheCalculatorIsLeft) {
   InCalculator = false;
-  value_cell(id::DEFER_NAME) = id::ch('d');
-  function_cell(id::STOP) = quitting_command;
+  value_cell(id::DEFER_NAME) = make_text("D");
   Lines = {"x", "add 1"};
   run_calculator();
-  EXPECT_EQ(printed(value_cell(id::DEFER_SEQ)), "(\"add 1\" \"x\")");
+  EXPECT_EQ(value_cell(id::DEFER_NAME), NIL);
+  EXPECT_EQ(value_cell(id::DEFER_SEQ), NIL);
+  EXPECT_EQ(printed(value_cell(id::DEFERCMDS)), "((\"D\" \"x\" \"add 1\"))");
+  EXPECT_TRUE(DefersChanged);
 }
 
 TEST_F(Calculator, TheMenuKeyGoesOnToTheCourseMenu) {
