@@ -55,14 +55,21 @@ void note_cut_short() {
   if (Reader.careful) Reader.careful->cut_short = true;
 }
 
+// The file is read a block at a time: a read of the file layer for every
+// byte would cost a DOS call each.
+constexpr int InputBlockSize = 512;
+
 struct LispInputFile {
   bool open;
   int handle;
   // End of file or a read failure was met: the file reads as ended.
   bool ended;
+  std::array<unsigned char, InputBlockSize> block;
+  int block_length;
+  int next;  // the next unread byte of the block
 };
 
-LispInputFile InputFile = {false, 0, false};
+LispInputFile InputFile = {false, 0, false, {}, 0, 0};
 
 enum class Token { Datum, OpenParen, CloseParen, Dot, Quote, End };
 
@@ -417,7 +424,7 @@ int open_lisp_input(const char* name, bool disk_watched) {
   close_lisp_input();
   int handle = disk_watched ? callouts.file_open(name, OpenForReading) : callouts.file_open_unwatched(name, OpenForReading);
   if (handle < 0) return 0;
-  InputFile = LispInputFile{true, handle, false};
+  InputFile = LispInputFile{true, handle, false, {}, 0, 0};
   return handle;
 }
 
@@ -425,7 +432,7 @@ int open_lisp_input(const char* name, bool disk_watched) {
 void close_lisp_input() {
   if (!InputFile.open) return;
   callouts.file_close(InputFile.handle);
-  InputFile = LispInputFile{false, 0, false};
+  InputFile = LispInputFile{false, 0, false, {}, 0, 0};
 }
 
 // Whether READF has a file to read.
@@ -435,11 +442,16 @@ bool lisp_input_open() { return InputFile.open; }
 int lisp_file_source() {
   if (!InputFile.open || InputFile.ended) return EndOfInput;
   for (;;) {
-    unsigned char byte = 0;
-    if (callouts.file_read(InputFile.handle, &byte, 1) != 1) {
-      InputFile.ended = true;
-      return EndOfInput;
+    if (InputFile.next == InputFile.block_length) {
+      const int got = callouts.file_read(InputFile.handle, InputFile.block.data(), InputBlockSize);
+      if (got <= 0) {
+        InputFile.ended = true;
+        return EndOfInput;
+      }
+      InputFile.block_length = got;
+      InputFile.next = 0;
     }
+    const unsigned char byte = InputFile.block[InputFile.next++];
     if (byte != '\r') return byte;
   }
 }

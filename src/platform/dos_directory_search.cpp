@@ -107,8 +107,8 @@ DosAnswer search(DosFindArea& area, const char* after) {
   std::string directory, name;
   split_pattern(area.pattern, directory, name);
   if (directory.find_first_of("*?") != std::string::npos) return refused(dos_error::PathNotFound);
-  std::string host_directory = directory.empty() ? std::string(".") : dos_host_path(directory.c_str());
-  if (host_directory.empty()) host_directory = ".";
+  const std::string mapped = directory.empty() ? std::string() : dos_host_path(directory.c_str());
+  const std::string host_directory = mapped.empty() ? std::string(".") : mapped;
   if (!is_host_directory(host_directory)) return refused(dos_error::PathNotFound);
   Fields wanted;
   if (!to_fields(name.c_str(), wanted, true)) return refused(dos_error::NoMoreFiles);

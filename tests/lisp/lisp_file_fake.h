@@ -40,14 +40,16 @@ inline int create(const char* name) {
   return NextHandle++;
 }
 
-// Reads up to count bytes: 0 at the end, -1 once the read budget is spent.
+// Reads up to count bytes: 0 at the end, -1 once the read budget is spent
+// (after the bytes it still allowed, as the file layer answers -1 only
+// when nothing was read).
 inline int read(int handle, void* buffer, int count) {
   auto it = Handles.find(handle);
   if (it == Handles.end()) return -1;
   const std::string& contents = Files[it->second.name];
   int moved = 0;
   while (moved < count && it->second.position < contents.size()) {
-    if (ReadsLeft == 0) return -1;
+    if (ReadsLeft == 0) return moved > 0 ? moved : -1;
     if (ReadsLeft > 0) --ReadsLeft;
     static_cast<char*>(buffer)[moved++] = contents[it->second.position++];
   }
