@@ -133,6 +133,30 @@ DosAnswer open_host_file(const std::string& path, int flags) {
 }
 
 
+// Writes the bytes to `fd` as far as the host takes them; answers how many
+// it took, with `host_error` the errno that stopped it (0 for a write of
+// nothing). A read-only file system is the write-protect critical error,
+// retried.
+int write_host_bytes(int fd, const unsigned char* bytes, int count, int& host_error) {
+  int written = 0;
+  host_error = 0;
+  while (written < count) {
+    ssize_t put = host_file_calls.write(fd, bytes + written, static_cast<std::size_t>(count - written));
+    if (put > 0) {
+      written += static_cast<int>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EROFS) {
+      callouts.critical_error(CriticalWriteProtect);
+      continue;
+    }
+    host_error = put < 0 ? errno : 0;
+    break;
+  }
+  return written;
+}
+
 // ---- the crash-safe replace --------------------------------------------------------
 
 // Links followed at most this many times, as the host's own limit on loops.
@@ -188,24 +212,10 @@ int create_temporary_beside(const std::string& target, std::string& temporary, s
   return -1;
 }
 
-// Writes every byte to `fd`; false when the host refused some. A read-only
-// file system is the write-protect critical error, retried.
+// Writes every byte to `fd`; false when the host refused some.
 bool write_all(int fd, const unsigned char* bytes, int count) {
-  int written = 0;
-  while (written < count) {
-    ssize_t put = host_file_calls.write(fd, bytes + written, static_cast<std::size_t>(count - written));
-    if (put > 0) {
-      written += static_cast<int>(put);
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == EROFS) {
-      callouts.critical_error(CriticalWriteProtect);
-      continue;
-    }
-    return false;
-  }
-  return true;
+  int host_error = 0;
+  return write_host_bytes(fd, bytes, count, host_error) == count;
 }
 
 // Commits the file's bytes to the disk.
@@ -347,24 +357,11 @@ DosAnswer dos_write(int handle, const void* buffer, int count) {
   int fd = descriptor_of(handle);
   if (fd < 0) return failure(dos_error::InvalidHandle);
   if (count <= 0) return success(0);
-  const auto* bytes = static_cast<const unsigned char*>(buffer);
-  int written = 0;
-  while (written < count) {
-    ssize_t put = host_file_calls.write(fd, bytes + written, static_cast<std::size_t>(count - written));
-    if (put > 0) {
-      written += static_cast<int>(put);
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == EROFS) {
-      callouts.critical_error(CriticalWriteProtect);
-      continue;
-    }
-    // A short write answers what was written, as DOS does on a full disk.
-    if (written > 0) break;
-    return failure(put < 0 ? dos_error_for_errno(errno) : dos_error::DiskFull);
-  }
-  return success(written);
+  int host_error = 0;
+  const int written = write_host_bytes(fd, static_cast<const unsigned char*>(buffer), count, host_error);
+  // A short write answers what was written, as DOS does on a full disk.
+  if (written > 0) return success(written);
+  return failure(host_error ? dos_error_for_errno(host_error) : dos_error::DiskFull);
 }
 
 DosAnswer dos_seek(int handle, std::int32_t offset, int whence) {

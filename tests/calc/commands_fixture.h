@@ -14,6 +14,7 @@
 
 #include "calc/calc_screen.h"
 #include "calculator_reset.h"
+#include "run_line.h"
 #include "calc/command_table.h"
 #include "calc/defers_flag.h"
 #include "calc/dispatch.h"
@@ -148,18 +149,7 @@ class CommandsTest : public testing::Test {
 
   // Runs `line` as SM does, inside a catch for SMERROR, and answers the
   // result (NIL for an abandoned command). The stack is as before.
-  static LispValue run_line(const std::string& line) {
-    const int depth = StackTop;
-    LPUSH(id::SMERROR);
-    LPUSH(id::DOSM);
-    LPUSH(make_text(line.c_str()));
-    LIST2();
-    CATCH();
-    const LispValue result = LPOP();
-    EXPECT_EQ(StackTop, depth) << "the line left the stack unbalanced: " << line;
-    StackTop = depth;
-    return result;
-  }
+  static LispValue run_line(const std::string& line) { return run_line_caught(line); }
 
   // Runs the calculator from its entry with start QUIT until the scripted
   // lines run out.

@@ -15,7 +15,15 @@ using namespace commands_test;
 
 namespace {
 
-// Keys the editor reads, one per call; Esc-free X once they run out.
+// A random text of up to `longest` characters from `alphabet`.
+std::string random_text(std::mt19937& random, const std::string& alphabet, int longest) {
+  std::string text;
+  const int length = static_cast<int>(random() % static_cast<unsigned>(longest + 1));
+  for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+  return text;
+}
+
+// Keys the editor reads, one per call; X once they run out.
 std::deque<std::uint8_t> EditorKeys;
 std::vector<std::uint32_t> MasksAtKeyReads;
 std::uint8_t next_editor_key(void*) {
@@ -120,11 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ReadDeferName, testing::ValuesIn(NameCases),
 // check accepts and that spells the word read, upper case.
 TEST_F(Defers, ReadingRandomTextsGivesOnlyNamesThatCheckOut) {
   std::mt19937 random(14);
-  const char alphabet[] = "aZ$9 ,lL.x\x10-";
   for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 14);
-    for (int i = 0; i < length; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+    const std::string text = random_text(random, "aZ$9 ,lL.x\x10-", 13);
     const bool private_allowed = random() % 2 == 0;
     LPUSH(make_text(text.c_str()));
     int position = 0;
@@ -539,11 +544,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DeferFilePath, testing::ValuesIn(PathCases),
 // characters, and always ends in .SM.
 TEST_F(Defers, RandomFileNamesAreBuiltOnlyFromGoodNames) {
   std::mt19937 random(214);
-  const char alphabet[] = "aZ9:\\. -$";
   for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 16);
-    for (int i = 0; i < length; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+    const std::string text = random_text(random, "aZ9:\\. -$", 15);
     std::string path;
     const int message = defer_file_path(text.c_str(), path);
     ASSERT_TRUE(message == 0 || message == 198 || message == 217) << text;

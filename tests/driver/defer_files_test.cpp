@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/calculator_reset.h"
+#include "calc/run_line.h"
 #include "calc/defers.h"
 #include "calc/defers_flag.h"
 #include "calc/dispatch.h"
@@ -115,18 +116,7 @@ class DeferFiles : public TempDirectoryTest {
     TempDirectoryTest::TearDown();
   }
 
-  // Runs a line as the command loop does, inside a catch for SMERROR.
-  static void run_line(const std::string& line) {
-    const int depth = StackTop;
-    LPUSH(id::SMERROR);
-    LPUSH(id::DOSM);
-    LPUSH(make_text(line.c_str()));
-    LIST2();
-    CATCH();
-    LPOP();
-    EXPECT_EQ(StackTop, depth) << line;
-    StackTop = depth;
-  }
+  static void run_line(const std::string& line) { run_line_caught(line); }
   static void define(const char* name, std::initializer_list<const char*> lines) {
     const int depth = StackTop;
     LPUSH(make_text(name));

@@ -15,25 +15,12 @@
 #include "platform/callouts.h"
 #include "platform/dos_files.h"
 #include "platform/options.h"
-#include "support/temp_directory.h"
+#include "dos_files_fixture.h"
 
 namespace {
 
-class DosSearchAndReplace : public TempDirectoryTest {
+class DosSearchAndReplace : public DosFiles {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(TempDirectoryTest::SetUp());
-    reset_host_file_calls();
-    reset_callouts();
-    platform_options.drive_directories = {};
-  }
-  void TearDown() override {
-    dos_close_all();
-    reset_host_file_calls();
-    reset_callouts();
-    TempDirectoryTest::TearDown();
-  }
-
   // Every name a search of `pattern` gives, in order; the error of the
   // first call when it finds none.
   static std::vector<std::string> search(const char* pattern, std::uint16_t* error = nullptr) {
