@@ -37,13 +37,14 @@ void move_first(LispValue from, LispValue to) {
   value_cell(from) = cdr_of(value_cell(from));
 }
 
-// Shows the line at the cursor, or END past the last one.
+// Shows the line at the cursor, or past the last one the text of END.
 void show_cursor_line() {
   raise_window(CommandLineWindow);
   SETPROMPT();
   LPOP();
   const LispValue line = value_cell(id::EDSEQ);
-  write_string(CommandLineWindow.context, is_pair(line) ? text_chars(car_of(line)) : "END");
+  const LispValue shown = is_pair(line) ? car_of(line) : value_cell(id::END);
+  write_string(CommandLineWindow.context, is_text(shown) ? text_chars(shown) : "END");
 }
 
 // One key through the key-guide filter, upper case.

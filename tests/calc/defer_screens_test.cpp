@@ -75,4 +75,15 @@ TEST_F(DeferScreen, CtrlBreakAnsweredNoEndsAStep) {
   EXPECT_EQ(places_of("x+1+2").size(), 1u);
 }
 
+// The editor shows the line at its cursor after the prompt, and END past
+// the last line.
+TEST_F(DeferScreen, TheEditorShowsTheLineAtItsCursor) {
+  run_and_snap("DEFER A{Enter}ADD 1{Enter}SIMP{Enter}STOP{Enter}EDD A{Enter}");
+  EXPECT_TRUE(text_at(frame.data(), "ADD 1", 9, 22, 3));
+  run_and_snap("DEFER A{Enter}ADD 1{Enter}SIMP{Enter}STOP{Enter}EDD A{Enter}N");
+  EXPECT_TRUE(text_at(frame.data(), "SIMP", 9, 22, 3));
+  run_and_snap("DEFER A{Enter}ADD 1{Enter}SIMP{Enter}STOP{Enter}EDD A{Enter}NN");
+  EXPECT_TRUE(text_at(frame.data(), "END", 9, 22, 3));
+}
+
 }  // namespace
