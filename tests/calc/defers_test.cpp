@@ -9,7 +9,7 @@
 #include "calc/defers.h"
 #include "lisp/builtins.h"
 #include "commands_fixture.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 
 using namespace commands_test;
 
@@ -119,10 +119,7 @@ const NameCase NameCases[] = {
     {"AL", false, "\"AL\"", 2},
     {"\x10X", false, "NIL", 2},
 };
-INSTANTIATE_TEST_SUITE_P(Names, ReadDeferName, testing::ValuesIn(NameCases),
-                         [](const testing::TestParamInfo<NameCase>& info) {
-                           return case_name(info.param.text, info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Names, ReadDeferName, testing::ValuesIn(NameCases), NameFromPrintedCase());
 
 // Random texts: whatever comes back is nothing, ALL, or a name that the
 // check accepts and that spells the word read, upper case.
@@ -444,10 +441,7 @@ const EditCase EditCases[] = {
     {"a_new_name_starts_empty", {}, "IQ", {"ADD 5"}, "((\"E\" \"ADD 5\"))", true},
     {"a_new_name_left_empty", {}, "Q", {}, "NIL", true},
 };
-INSTANTIATE_TEST_SUITE_P(Editor, EditorKeySequence, testing::ValuesIn(EditCases),
-                         [](const testing::TestParamInfo<EditCase>& info) {
-                           return case_name(info.param.label, info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Editor, EditorKeySequence, testing::ValuesIn(EditCases), NameFromPrintedCase());
 
 // EDD X with a private $X edits $X's lines, and Q defines X with them.
 TEST_F(Defers, EditingAPublicNameStartsFromItsPrivateVersion) {
@@ -535,10 +529,7 @@ const PathCase PathCases[] = {
     {"x\x10", 217, "unchanged"},
     {"1AB.\x10", 217, "unchanged"},
 };
-INSTANTIATE_TEST_SUITE_P(Files, DeferFilePath, testing::ValuesIn(PathCases),
-                         [](const testing::TestParamInfo<PathCase>& info) {
-                           return case_name(info.param.text, info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, DeferFilePath, testing::ValuesIn(PathCases), NameFromPrintedCase());
 
 // Random texts: a path comes only from a letter-led base of at most eight
 // characters, and always ends in .SM.

@@ -29,7 +29,7 @@
 #include "platform/dos_files.h"
 #include "platform/options.h"
 #include "platform/unwind.h"
-#include "support/case_name.h"
+#include "support/test_names.h"
 #include "support/frame_probe.h"
 #include "support/temp_directory.h"
 
@@ -298,10 +298,7 @@ const HostileCase HostileCases[] = {
     {"stray_parenthesis", GoodForm + ")\n"},
     {"binary", std::string("\x00\xFF\x7F(\x01", 5)},
 };
-INSTANTIATE_TEST_SUITE_P(Load, HostileFile, testing::ValuesIn(HostileCases),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                           return case_name(info.param.label, info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Load, HostileFile, testing::ValuesIn(HostileCases), NameFromPrintedCase());
 
 // Every prefix of a good file either loads exactly the forms it holds
 // whole (with nothing but line ends after them) or is refused.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/case_name.h"
+#include "support/test_names.h"
 #include "support/run_program.h"
 #include "support/temp_directory.h"
 
@@ -67,10 +67,7 @@ TEST_P(DefersTranscript, GivesItsEventLinesAndEndsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(Defers, DefersTranscript,
                          testing::Values("defers_recording_and_running", "defers_names", "defers_editing",
-                                         "defers_inside_runs"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return case_name(info.param, info.index);
-                         });
+                                         "defers_inside_runs"), NameFromPrintedCase());
 
 // The runs that touch no file, each with the exact lines it prints.
 struct DoneWhenRun {
@@ -111,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The end of the input in the editor leaves it as X does, and the
         // calculator with it.
         DoneWhenRun{"input_ending_in_the_editor", lines({"5", "DEFER D", "ADD 1", "STOP", "EDD D", "D"}),
-                    lines({"= 5", "= 5+1", "? Want to save defers?"})}),
-    [](const testing::TestParamInfo<DoneWhenRun>& info) { return case_name(info.param.name, info.index); });
+                    lines({"= 5", "= 5+1", "? Want to save defers?"})}), NameFromPrintedCase());
 
 // The saved file of two defers, newest first.
 const std::string SavedT1 =
