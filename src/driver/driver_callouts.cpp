@@ -12,9 +12,8 @@
 
 namespace {
 
+// DeferPath for the defers' files.
 const char* defer_path() { return Arguments.defer_path.c_str(); }
-
-std::uint16_t last_dos_error() { return LastDosError; }
 
 // The DOS stand-in retries the failed call itself once the handler returns.
 void run_critical_error_handler(int code) { critical_error_retry(code); }
@@ -38,7 +37,6 @@ void install_driver_callouts() {
   callouts.defer_path = defer_path;
   callouts.file_open_unwatched = file_open_unwatched;
   callouts.file_replace = file_replace;
-  callouts.last_dos_error = last_dos_error;
   callouts.find_first = file_find_first;
   callouts.find_next = file_find_next;
   callouts.show_please_wait = show_please_wait;

@@ -105,8 +105,6 @@ const char* default_defer_path() { return ""; }
 
 int default_file_replace(const char* name, const void*, int) { return default_file_open(name, 1); }
 
-std::uint16_t default_last_dos_error() { return 0; }
-
 int default_find_first(const char* pattern, DosFindArea*) { return default_file_open(pattern, 0); }
 
 int default_find_next(DosFindArea*) { return -1; }
@@ -136,7 +134,7 @@ constexpr Callouts DefaultCallouts = {
     default_menu_restart,   default_edit_line,         default_show_message_text,
     default_set_help_page,  default_load_help_member,  default_run_help_member,
     default_defer_path,     default_file_open,         default_file_replace,
-    default_last_dos_error, default_find_first,        default_find_next,
+    default_find_first,     default_find_next,
     default_show_please_wait, default_close_please_wait,
     ignore_batch_event,
 };

@@ -119,8 +119,6 @@ struct Callouts {
   // The crash-safe replace of a whole file with `count` bytes; answers
   // `count` or -1.
   int (*file_replace)(const char* name, const void* bytes, int count);
-  // LastDosError of the last file operation.
-  std::uint16_t (*last_dos_error)();
   // DOS find-first and find-next of normal files in the caller's private
   // transfer area; 0 with a name found, -1 when none (more).
   int (*find_first)(const char* pattern, DosFindArea* area);
