@@ -3,6 +3,7 @@
 // product.
 #include "calc/algebra.h"
 #include "calc/algebra_support.h"
+#include "calc/factor_walk.h"
 #include "lisp/builtins.h"
 #include "lisp/eval.h"
 #include "lisp/identifiers.h"
@@ -42,27 +43,6 @@ void push_term_prefix(LispValue term) {
   CONS();
   MAKEPOLY();
   PREFIX();
-}
-
-// Finds the n-th factor of x, reading a product left to right and a
-// negation as -1 followed by its operand's factors. `remaining` counts down
-// the factors still to pass.
-bool find_factor(LispValue x, long& remaining, LispValue& found) {
-  if (is_prod_form(x)) {
-    return find_factor(forms::second(x), remaining, found) || find_factor(forms::third(x), remaining, found);
-  }
-  if (is_neg_form(x)) {
-    if (--remaining == 0) {
-      found = small_int(-1);
-      return true;
-    }
-    return find_factor(forms::second(x), remaining, found);
-  }
-  if (--remaining == 0) {
-    found = x;
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -162,7 +142,7 @@ void NTHFACT() {
     return_error(base, MsgParameterNotPositive);
     return;
   }
-  LispValue found = NIL;
-  find_factor(slot_value(base), n, found);
-  native_return(base, found);
+  LPUSH(slot_value(base));
+  product_factors();
+  native_return(base, nth_element(LPOP(), n));
 }

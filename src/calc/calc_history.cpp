@@ -72,10 +72,14 @@ void shift_history_up() {
   if (HistoryCount < HistoryPositions - 1) ++HistoryCount;
 }
 
+// The notice of the running command that the error box shows, 0 for none.
+int HeldNotice = 0;
+
 // The pop-ups that a new expression takes the place of: an error box is
 // read (Enter) and closed; a list or table is closed unless a defer runs.
+// A box that holds the running command's notice is not waited on.
 void close_pop_ups_for_new_expression() {
-  if (MessageBox.open) {
+  if (MessageBox.open && HeldNotice == 0) {
     const std::uint32_t saved = calc_screen::key_mask();
     calc_screen::set_key_mask(ErrorBoxWaitMask);
     callouts.wait_for_enter();
@@ -83,6 +87,16 @@ void close_pop_ups_for_new_expression() {
     close_window(MessageBox);
   }
   if (!DeferRunning && PopupWindow.open) close_window(PopupWindow);
+}
+
+// Shows the held notice again over what was drawn under it; it was
+// reported once already, so no batch event repeats it.
+void show_held_notice_again(int notice) {
+  auto events = callouts.batch_event;
+  callouts.batch_event = ignore_batch_event;
+  calc_screen::report(notice);
+  callouts.batch_event = events;
+  HeldNotice = notice;
 }
 
 }  // namespace
@@ -127,6 +141,9 @@ void draw_new_expression() {
     native_return(base, NIL);
     return;
   }
+  // A held notice's box goes while E scrolls under it, and comes back.
+  const int notice = MessageBox.open ? HeldNotice : 0;
+  if (notice != 0) close_window(MessageBox);
   const int height = expr_height(slot_value(base));
   const int raise = expr_raise(slot_value(base));
   const int width = expr_width(slot_value(base));
@@ -152,9 +169,18 @@ void draw_new_expression() {
     char notice[64];
     std::snprintf(notice, sizeof notice, "%ld%% of expression is out of window.", hidden);
     callouts.report_error_text(notice);
+  } else if (notice != 0) {
+    show_held_notice_again(notice);
   }
   native_return(base, NIL);
 }
+
+void report_notice(int number) {
+  calc_screen::report(number);
+  HeldNotice = MessageBox.open ? number : 0;
+}
+
+void forget_held_notice() { HeldNotice = 0; }
 
 // Newest at the bottom; stops when the next row would be at or above the
 // inner top.

@@ -51,6 +51,14 @@ void make_current_expression();
 // bottom of the E window, scrolling older ones up, with the notice of how
 // much lies beyond the window's right edge. Nothing while SHOW is off.
 void draw_new_expression();
+// Reports message `number` (shown while ERROR is on) as a notice of the
+// running command: unlike an error, it does not make the drawing of the
+// command's result wait for Enter, and it stays on top of that drawing
+// until the next line is read.
+void report_notice(int number);
+// Forgets the held notice: a new line starts, or another message took the
+// error box.
+void forget_held_notice();
 // Clears E's inner area and draws the positions whose ShownFlags are set,
 // the current expression at the bottom and older ones above it.
 void redraw_expression_window();

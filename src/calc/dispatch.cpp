@@ -339,11 +339,13 @@ void restore_lesson_screen() {
 
 // Shows message `number` while the ERROR mode is on.
 void report_error(int number) {
+  forget_held_notice();
   if (value_cell(id::ERROR) != NIL) callouts.show_message(number);
 }
 
 // Shows a ready-made text while the ERROR mode is on.
 void report_error_text(const char* text) {
+  forget_held_notice();
   if (value_cell(id::ERROR) != NIL) callouts.show_message_text(text);
 }
 
@@ -415,6 +417,7 @@ bool quit_check_allows_leaving() {
 void DOSM() {
   const int base = native_enter(1);
   ParamMode = true;
+  forget_held_notice();
 
   if (DeferRunning && MessageBox.open) {
     pause_for_enter();

@@ -10,6 +10,7 @@
 #include "driver/messages.h"
 #include "lessons/key_guide_mask.h"
 #include "lisp/machine_flags.h"
+#include "math/batch_text.h"
 #include "platform/callouts.h"
 #include "screen/frame_buffer.h"
 #include "screen/graphics_context.h"
@@ -60,7 +61,7 @@ void show_message_box(std::string_view text) {
   std::string shown(text.substr(0, std::min(text.size(), LongestShownText)));
   // The string writer stops at a NUL.
   shown = shown.substr(0, shown.find('\0'));
-  callouts.batch_event('!', std::string(text.substr(0, text.find('\0'))).c_str());
+  callouts.batch_event('!', batch_ascii_text(text.substr(0, text.find('\0'))).c_str());
   const int width = CharacterWidth * static_cast<int>(shown.size()) + MessageBoxMargin;
   const int left = (ScreenWidth - width) / 2;
   // A text wider than the screen (message 16 is 41 characters) keeps its

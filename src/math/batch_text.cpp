@@ -66,6 +66,12 @@ std::string batch_ascii_line(std::string_view work_text) {
   return out;
 }
 
+std::string batch_ascii_text(std::string_view text) {
+  std::string out;
+  for (char c : text) append_ascii(out, static_cast<unsigned char>(c));
+  return out;
+}
+
 std::string batch_printed_form(LispValue x) {
   LPUSH(x);
   EXPLODE();

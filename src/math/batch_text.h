@@ -16,6 +16,11 @@
 // "#", "&", "*", "<=", ">=" and "<>".
 std::string batch_ascii_line(std::string_view work_text);
 
+// A message text in ASCII: the system's glyphs spelt as batch_ascii_line
+// spells them (the at-most sign of "Use a positive integer \x1b 100." as
+// "<="), any other byte outside printable ASCII as "?".
+std::string batch_ascii_text(std::string_view text);
+
 // The printed form of x as PRIN1 writes it, in ASCII.
 std::string batch_printed_form(LispValue x);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "calc/algebra.h"
+#include "calc/calculus.h"
 #include "calc/calculator_natives.h"
 #include "calc/defers.h"
 #include "calc/lesson_variables.h"
@@ -142,6 +143,7 @@ void bind_engine_natives() {
   bind_parser_natives();
   bind_algebra_natives();
   bind_defer_natives();
+  bind_calculus_natives();
   bind_calculator_natives();
   set_start_arities();
 }
