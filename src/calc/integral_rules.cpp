@@ -185,13 +185,14 @@ void drop_under_result(bool pushed) {
 // an identifier (NIL, texts and floating numbers are none).
 bool is_expression_atom(LispValue x) { return is_integer(x) || (is_identifier(x) && x != NIL); }
 
-// The entry of the table at t when t is the variable, or 1/k times it
-// when t is k times the variable; false otherwise.
-bool push_entry_at_argument(LispValue name, int t, bool (*entry)(LispValue, int)) {
-  if (slot_value(t) == variable()) return entry(name, t);
-  if (!integration::push_constant_multiple(slot_value(t))) return false;
+// The table's entry for f(t): at t itself when t is the variable, 1/k
+// times it when t is k times the variable, else by the substitution rule
+// when t is linear.
+bool push_function_of_argument(LispValue name, int x, int t) {
+  if (slot_value(t) == variable()) return integration::push_table_integral(name, t);
+  if (!integration::push_constant_multiple(slot_value(t))) return integration::push_substituted_integral(x, t);
   RECIP();
-  if (!entry(name, t)) {
+  if (!integration::push_table_integral(name, t)) {
     LPOP();
     return false;
   }
@@ -240,8 +241,7 @@ bool push_function_integral(int x) {
       LPOP();
     }
   } else {
-    done = push_entry_at_argument(name, t, integration::push_table_integral) ||
-           integration::push_substituted_integral(x, t);
+    done = push_function_of_argument(name, x, t);
   }
   drop_under_result(done);
   return done;

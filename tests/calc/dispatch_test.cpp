@@ -271,7 +271,7 @@ TEST_F(Dispatch, ErrorsShowOnlyWhileTheErrorModeIsOn) {
 }
 
 TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
-  EXPECT_EQ(function_cell(id::FACTOR), command_not_available);
+  EXPECT_EQ(function_cell(id::SOLVEFOR), command_not_available);
   EXPECT_EQ(function_cell(id::GRAPHIT), command_not_available);
   EXPECT_NE(function_cell(id::ADD), command_not_available);
   EXPECT_NE(function_cell(id::CLR), command_not_available);
@@ -281,10 +281,10 @@ TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
     const char* message;
   };
   const Case cases[] = {
-      {"FACTOR", "FACTOR is not available yet."},
-      {"gcf", "GCFACTOR is not available yet."},
+      {"SOLVEFOR x", "SOLVEFOR is not available yet."},
+      {"mat 2 2", "MATRIX is not available yet."},
       {"graph y=x", "GRAPH is not available yet."},
-      {"int x", "INTEGRATE is not available yet."},
+      {"sol x", "SOLVEFOR is not available yet."},
   };
   for (const Case& c : cases) {
     MessageTexts.clear();
@@ -296,9 +296,9 @@ TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
 }
 
 TEST_F(Dispatch, BindingLeavesNativesAlreadyBound) {
-  function_cell(id::FACTOR) = recording_command;
+  function_cell(id::SOLVEFOR) = recording_command;
   bind_calculator_natives();
-  EXPECT_EQ(function_cell(id::FACTOR), recording_command);
+  EXPECT_EQ(function_cell(id::SOLVEFOR), recording_command);
 }
 
 TEST_F(Dispatch, RaisedCharactersBecomeBracketedExponents) {
@@ -470,11 +470,11 @@ TEST_F(Calculator, KeepsItsOwnModesApartFromTheLessons) {
 
 TEST_F(Calculator, AnAbandonedCommandEndsOnlyItsLine) {
   InCalculator = false;
-  Lines = {"x", "exp(x)", "ADD", "FACTOR", "add 2"};
+  Lines = {"x", "exp(x)", "ADD", "SOLVEFOR x", "add 2"};
   run_calculator();
   EXPECT_EQ(current(), "(SUM x 2)");
   EXPECT_EQ(Messages, std::vector<int>{127});
-  EXPECT_EQ(MessageTexts, (std::vector<std::string>{"ADD needs 1 parameter(s).", "FACTOR is not available yet."}));
+  EXPECT_EQ(MessageTexts, (std::vector<std::string>{"ADD needs 1 parameter(s).", "SOLVEFOR is not available yet."}));
 }
 
 TEST_F(Calculator, QuittingPassesTheQuitCheck) {

@@ -43,6 +43,17 @@ const char* const Transcripts[] = {
     "sentence_sides",
     // Without a lesson data file there is no help: HELP and F1 say so.
     "help_without_lessons",
+    "factoring_examples",
+    "derivative_examples",
+    "integral_examples",
+    // A notice does not hold up the command's result: SIMP is the next line.
+    "radians_notice",
+    "factoring",
+    "factor_commands",
+    "roots_of_products",
+    "derivatives",
+    "integrals",
+    "definite_integrals",
 };
 
 }  // namespace
