@@ -189,9 +189,10 @@ void common_factor() {
 
 }  // namespace factoring
 
-// (x) -> x with its greatest common factor taken out
-void MFACTOR() {
-  const int base = native_enter(1);
+namespace {
+
+// Pushes the value in slot `base` with its common factor taken out.
+void push_common_factor_taken_out(int base) {
   const LispValue x = slot_value(base);
   if (is_quot_form(x)) {
     LPUSH(forms::second(x));
@@ -214,6 +215,14 @@ void MFACTOR() {
   } else {
     LPUSH(x);
   }
+}
+
+}  // namespace
+
+// (x) -> x with its greatest common factor taken out
+void MFACTOR() {
+  const int base = native_enter(1);
+  calculus::restoring_on_throw({id::EXPAND, id::COMPLEX}, [&] { push_common_factor_taken_out(base); });
   value_cell(id::FACTORED) = slot_value(StackTop);
   native_return(base, LPOP());
 }

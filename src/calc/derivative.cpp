@@ -389,7 +389,7 @@ bool push_derivative(LispValue x, bool quiet) {
 }
 
 // DIFF's steps on x and v in slots base and base + 1; pushes the result.
-void differentiate(int base, bool quiet) {
+void differentiate_steps(int base, bool quiet) {
   const int x = base, v = base + 1;
   const LispValue variable = slot_value(v);
   if (!is_identifier(variable) || variable == NIL || is_constant_identifier(variable)) {
@@ -422,12 +422,11 @@ void differentiate(int base, bool quiet) {
   const int saved = StackTop - 1;
   value_cell(id::DIFFVAR) = slot_value(v);
   value_cell(id::SLV4VAR) = slot_value(v);
-  calculus::restoring_on_throw({id::DIFFVAR, id::SLV4VAR}, [&] {
-    LPUSH(slot_value(x));
-    PREFIX();
-    const bool done = push_derivative(slot_value(StackTop), quiet);
-    NIP(1);
-    if (!done) return;
+  LPUSH(slot_value(x));
+  PREFIX();
+  const bool done = push_derivative(slot_value(StackTop), quiet);
+  NIP(1);
+  if (done) {
     SIMP();
     if (is_quot_form(slot_value(StackTop))) {
       FACTOR();
@@ -435,10 +434,16 @@ void differentiate(int base, bool quiet) {
       CANCEL();
       SIMP();
     }
-  });
+  }
   value_cell(id::DIFFVAR) = slot_value(saved);
   value_cell(id::SLV4VAR) = slot_value(saved + 1);
   NIP(2);
+}
+
+// The steps with the variables and the modes put back when a throw passes.
+void differentiate(int base, bool quiet) {
+  calculus::restoring_on_throw({id::DIFFVAR, id::SLV4VAR, id::EXPAND, id::COMPLEX},
+                               [&] { differentiate_steps(base, quiet); });
 }
 
 }  // namespace

@@ -404,17 +404,16 @@ void factor_polynomial() {
 
   slot_ref(saved_expand) = value_cell(id::EXPAND);
   value_cell(id::EXPAND) = id::YES;
+  // FACTOR puts EXPAND back when a throw passes.
   SlotPolynomial p{first, degree};
-  calculus::restoring_on_throw({id::EXPAND}, [&] {
-    take_out_linear_factors(p, frame);
-    if (p.degree > 2) take_out_quadratic_factors(p, frame);
-    if (p.degree == 2) {
-      split_quadratic(p.first, frame);
-    } else if (p.degree > 0 || slot_value(p.first) != small_int(1)) {
-      push_polynomial_prefix(p.first, p.degree, frame);
-      add_factor(frame);
-    }
-  });
+  take_out_linear_factors(p, frame);
+  if (p.degree > 2) take_out_quadratic_factors(p, frame);
+  if (p.degree == 2) {
+    split_quadratic(p.first, frame);
+  } else if (p.degree > 0 || slot_value(p.first) != small_int(1)) {
+    push_polynomial_prefix(p.first, p.degree, frame);
+    add_factor(frame);
+  }
   value_cell(id::EXPAND) = slot_value(saved_expand);
   native_return(base, slot_value(frame.factors));
 }

@@ -75,11 +75,8 @@ void display_top() {
   LPOP();
 }
 
-}  // namespace
-
-// (x) -> x's prime factorization with powers
-void PFACTOR() {
-  const int base = native_enter(1);
+// Pushes the prime factorization of the value in slot `base`.
+void push_prime_factorization(int base) {
   const LispValue x = slot_value(base);
   if (is_quot_form(x) || is_prod_form(x)) {
     push_prime_factored(forms::second(x));
@@ -106,6 +103,14 @@ void PFACTOR() {
     FACTOR();
     if (!undefp(slot_value(StackTop))) collect_factors();
   }
+}
+
+}  // namespace
+
+// (x) -> x's prime factorization with powers
+void PFACTOR() {
+  const int base = native_enter(1);
+  calculus::restoring_on_throw({id::EXPAND, id::COMPLEX}, [&] { push_prime_factorization(base); });
   native_return(base, LPOP());
 }
 
@@ -121,7 +126,7 @@ void FSTEPS() {
   }
   slot_ref(saved_expand) = value_cell(id::EXPAND);
   value_cell(id::EXPAND) = id::YES;
-  calculus::restoring_on_throw({id::EXPAND}, [&] {
+  calculus::restoring_on_throw({id::EXPAND, id::COMPLEX}, [&] {
     LPUSH(slot_value(level));
     SIMP();
   });

@@ -96,12 +96,9 @@ void push_factored_difference(int x) {
   }
 }
 
-}  // namespace
-
-// (x) -> x factored
-void FACTOR() {
-  const int base = native_enter(1);
-  const LispValue x = slot_value(base);
+// The factoring of the argument in slot x, by its form; pushes the result.
+void push_factored_form(int x_slot) {
+  const LispValue x = slot_value(x_slot);
   if (is_integer(x)) {
     LPUSH(x);
     factoring::factor_integer();
@@ -109,26 +106,26 @@ void FACTOR() {
     LPUSH(x);
     factoring::factor_sum();
   } else if (is_dif_form(x)) {
-    push_factored_difference(base);
+    push_factored_difference(x_slot);
   } else if (is_neg_form(x)) {
     LPUSH(small_int(-1));
-    push_factored(forms::second(slot_value(base)));
+    push_factored(forms::second(slot_value(x_slot)));
     MUL();
   } else if (is_prod_form(x) || is_quot_form(x) || has_head(x, id::RATNUM)) {
     push_factored(forms::second(x));
-    push_factored(forms::third(slot_value(base)));
-    if (is_prod_form(slot_value(base))) {
+    push_factored(forms::third(slot_value(x_slot)));
+    if (is_prod_form(slot_value(x_slot))) {
       MUL();
     } else {
       DIV();
     }
   } else if (is_pwr_form(x)) {
-    push_factored_power(base);
+    push_factored_power(x_slot);
   } else if (has_head(x, id::SENTENCE)) {
     LPUSH(id::SENTENCE);
     LPUSH(forms::second(x));
-    push_factored(forms::third(slot_value(base)));
-    push_factored(forms::fourth(slot_value(base)));
+    push_factored(forms::third(slot_value(x_slot)));
+    push_factored(forms::fourth(slot_value(x_slot)));
     forms::list_of_top(4);
   } else if (has_head(x, id::FIXED_POINT)) {
     LPUSH(forms::second(x));
@@ -136,6 +133,16 @@ void FACTOR() {
   } else {
     LPUSH(x);
   }
+}
+
+}  // namespace
+
+// (x) -> x factored. The modes that the factoring forces for a while
+// (EXPAND for canonical forms, COMPLEX for roots) are put back when a throw
+// passes, whoever forced them.
+void FACTOR() {
+  const int base = native_enter(1);
+  calculus::restoring_on_throw({id::EXPAND, id::COMPLEX}, [&] { push_factored_form(base); });
   native_return(base, LPOP());
 }
 

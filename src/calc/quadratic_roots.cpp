@@ -38,7 +38,7 @@ void quadratic_roots() {
   const int a = base, b = base + 1, c = base + 2, d = base + 3;
   const LispValue saved_complex = value_cell(id::COMPLEX);
   value_cell(id::COMPLEX) = id::YES;
-  calculus::restoring_on_throw({id::COMPLEX}, [&] {
+  calculus::restoring_on_throw({id::COMPLEX, id::EXPAND}, [&] {
     // d = (b^2 - 4ac)^(1/2)
     LPUSH(id::PWR);
     LPUSH(id::DIF);

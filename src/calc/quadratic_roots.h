@@ -5,6 +5,6 @@
 
 // (a b c) -> (root1 root2): with d = (b² − 4ac)^(1/2), root1 = (−b + d)/(2a)
 // and root2 = (−b − d)/(2a), simplified with COMPLEX on (put back
-// afterwards, a throw included); a root without variables is simplified
+// afterwards, a throw included, with EXPAND); a root without variables is simplified
 // twice more. An a of 0 gives UNDEFINED roots.
 void quadratic_roots();

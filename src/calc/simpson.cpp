@@ -95,20 +95,20 @@ bool simpson_sum(int integrand, LispValue v, int lower, int upper, long n, doubl
   return evaluated;
 }
 
-}  // namespace
-
-// (x n) -> the decimal value of the definite integral x
-void SIMPSON() {
-  const int base = native_enter(2, 5);
+// Pushes SIMPSON's value of the form and panel count in slots base and
+// base + 1, NIL after an error.
+void push_simpson_value(int base) {
   const int x = base, panels = base + 1, integrand = base + 2, upper = base + 3, lower = base + 4;
   const int saved_degrees = base + 5, width = base + 6;
   if (!has_head(slot_value(x), id::DEFINT)) {
-    algebra::return_error(base, MsgNotDefinite);
+    callouts.report_error(MsgNotDefinite);
+    LPUSH(NIL);
     return;
   }
   long n = 0;
   if (!algebra::integer_in_range(slot_value(panels), 1, MostPanels, n)) {
-    algebra::return_error(base, MsgTooManyPanels);
+    callouts.report_error(MsgTooManyPanels);
+    LPUSH(NIL);
     return;
   }
   slot_ref(upper) = forms::third(slot_value(x));
@@ -123,27 +123,34 @@ void SIMPSON() {
   slot_ref(integrand) = LPOP();
   if (has_variables(slot_value(upper)) || has_variables(slot_value(lower)) ||
       calculus::contains(slot_value(integrand), id::INT_FRM) || !integrand_variables_fit(slot_value(integrand), v)) {
-    algebra::return_error(base, MsgIncorrectArgument);
+    callouts.report_error(MsgIncorrectArgument);
+    LPUSH(NIL);
     return;
   }
-  const LispValue variable = v;
   double sum = 0.0;
-  double interval = 0.0;
-  bool evaluated = false;
   slot_ref(saved_degrees) = value_cell(id::DEGREES);
   value_cell(id::DEGREES) = NIL;
-  calculus::restoring_on_throw({id::DEGREES}, [&] {
-    evaluated = simpson_sum(integrand, variable, lower, upper, n, sum);
-    calculus::push_form(id::DIF, slot_value(upper), slot_value(lower));
-    slot_ref(width) = LPOP();
-    interval = numeric_value(slot_value(width));
-    evaluated = evaluated && !value_failed(interval);
-  });
+  bool evaluated = simpson_sum(integrand, v, lower, upper, n, sum);
+  calculus::push_form(id::DIF, slot_value(upper), slot_value(lower));
+  slot_ref(width) = LPOP();
+  const double interval = numeric_value(slot_value(width));
+  evaluated = evaluated && !value_failed(interval);
   value_cell(id::DEGREES) = slot_value(saved_degrees);
   if (!evaluated) {
-    algebra::return_error(base, MsgNumericFails);
+    callouts.report_error(MsgNumericFails);
+    LPUSH(NIL);
     return;
   }
-  const double approximation = interval / (6.0 * static_cast<double>(n)) * sum;
-  native_return(base, number_to_expr(approximation));
+  LPUSH(number_to_expr(interval / (6.0 * static_cast<double>(n)) * sum));
+}
+
+}  // namespace
+
+// (x n) -> the decimal value of the definite integral x. The angle mode,
+// switched to radians for the computation, and the modes that the
+// simplifier forces for a while are put back when a throw passes.
+void SIMPSON() {
+  const int base = native_enter(2, 5);
+  calculus::restoring_on_throw({id::DEGREES, id::EXPAND, id::COMPLEX}, [&] { push_simpson_value(base); });
+  native_return(base, LPOP());
 }
