@@ -125,8 +125,8 @@ void FSTEPS() {
     return;
   }
   slot_ref(saved_expand) = value_cell(id::EXPAND);
-  value_cell(id::EXPAND) = id::YES;
   calculus::restoring_on_throw({id::EXPAND, id::COMPLEX}, [&] {
+    value_cell(id::EXPAND) = id::YES;
     LPUSH(slot_value(level));
     SIMP();
   });

@@ -93,9 +93,9 @@ void INDEFINT() {
   }
   slot_ref(saved_variable) = value_cell(id::INTVAR);
   slot_ref(saved_free) = value_cell(id::SLV4VAR);
-  value_cell(id::INTVAR) = slot_value(v);
-  value_cell(id::SLV4VAR) = slot_value(v);
   calculus::restoring_on_throw({id::INTVAR, id::SLV4VAR, id::EXPAND, id::COMPLEX}, [&] {
+    value_cell(id::INTVAR) = slot_value(v);
+    value_cell(id::SLV4VAR) = slot_value(v);
     integration::push_integral(slot_value(e));
     const LispValue found = slot_value(StackTop);
     if (has_head(found, id::INT_FRM)) return;
@@ -141,8 +141,8 @@ void DEFINT() {
   const int saved_constant = base + 4, antiderivative = base + 5;
   arguments_to_prefix(base, 4);
   slot_ref(saved_constant) = value_cell(id::INTCONST);
-  value_cell(id::INTCONST) = small_int(0);
   calculus::restoring_on_throw({id::INTCONST, id::EXPAND, id::COMPLEX}, [&] {
+    value_cell(id::INTCONST) = small_int(0);
     calculus::push_form(id::INDEFINT, slot_value(e), slot_value(v));
     SIMP();
     slot_ref(antiderivative) = LPOP();

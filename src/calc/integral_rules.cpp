@@ -507,9 +507,11 @@ bool push_substituted_integral(int x, int t) {
   LPUSH(value_cell(id::INTVAR));
   LPUSH(value_cell(id::SLV4VAR));
   const int saved = StackTop - 1;
-  value_cell(id::INTVAR) = id::TT;
-  value_cell(id::SLV4VAR) = id::TT;
-  calculus::restoring_on_throw({id::INTVAR, id::SLV4VAR}, [&] { push_integral(slot_value(saved - 1)); });
+  calculus::restoring_on_throw({id::INTVAR, id::SLV4VAR}, [&] {
+    value_cell(id::INTVAR) = id::TT;
+    value_cell(id::SLV4VAR) = id::TT;
+    push_integral(slot_value(saved - 1));
+  });
   value_cell(id::INTVAR) = slot_value(saved);
   value_cell(id::SLV4VAR) = slot_value(saved + 1);
   // slope, form in TT, saved INTVAR, saved SLV4VAR, antiderivative in TT

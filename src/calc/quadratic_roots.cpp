@@ -37,8 +37,8 @@ void quadratic_roots() {
   const int base = native_enter(3, 1);
   const int a = base, b = base + 1, c = base + 2, d = base + 3;
   const LispValue saved_complex = value_cell(id::COMPLEX);
-  value_cell(id::COMPLEX) = id::YES;
   calculus::restoring_on_throw({id::COMPLEX, id::EXPAND}, [&] {
+    value_cell(id::COMPLEX) = id::YES;
     // d = (b^2 - 4ac)^(1/2)
     LPUSH(id::PWR);
     LPUSH(id::DIF);
