@@ -14,7 +14,7 @@ DEPS_PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
 # Where `make run` keeps its scratch user list and defer directory.
 RUN_DIR = $(BUILD)/run
 
-.PHONY: all deps build run test test-plain test-asan bench clean
+.PHONY: all deps build run test test-plain test-asan bench bench-peers clean
 
 all: build
 
@@ -61,10 +61,30 @@ test-asan: deps
 
 test: test-plain test-asan
 
-bench: deps
+# The peers the calculus comparison runs beside VELMAR; only `make bench`
+# needs them.
+BENCH_PEER_PACKAGES = maxima python3-sympy
+
+bench-peers:
+	@missing=""; \
+	for p in $(BENCH_PEER_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    DEBIAN_FRONTEND=noninteractive apt-get update && \
+	    DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || echo "Could not install:$$missing"; \
+	  else \
+	    echo "The comparison's peers are missing:$$missing (install them as root to compare)"; \
+	  fi; \
+	fi
+
+bench: deps bench-peers
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMAR_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/velmar_bench
+	python3 bench/compare_calculus.py $(BENCH_BUILD)/velmar
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

@@ -22,6 +22,14 @@ namespace {
 // Whether x is (PWR p 2); p is then its base.
 bool is_square(LispValue x) { return is_pwr_form(x) && forms::third(x) == small_int(2); }
 
+// Whether the prefix form of the canonical x may be a sum or difference of
+// two terms: anything but a polynomial of other than two terms.
+bool may_be_two_squares(LispValue x) {
+  if (!is_poly_form(x)) return true;
+  const LispValue terms = cdr_of(x);
+  return is_pair(terms) && is_pair(cdr_of(terms)) && cdr_of(cdr_of(terms)) == NIL;
+}
+
 // Puts the value on top in front of the list in `factors`, and pops it.
 void add_factor(int factors) {
   LPUSH(slot_value(factors));
@@ -90,9 +98,15 @@ void factor_sum() {
     FACTOR();
     add_factor(factors);
   } else {
-    LPUSH(value);
-    PREFIX();
-    square_difference_factors();
+    // Only a prefix form of two terms can be a difference of squares; the
+    // prefix form of a polynomial with more or fewer is not built for it.
+    if (may_be_two_squares(value)) {
+      LPUSH(value);
+      PREFIX();
+      square_difference_factors();
+    } else {
+      LPUSH(NIL);
+    }
     const LispValue squares = slot_value(StackTop);
     if (squares != NIL) {
       LPUSH(car_of(squares));
