@@ -66,19 +66,7 @@ test: test-plain test-asan
 BENCH_PEER_PACKAGES = maxima python3-sympy
 
 bench-peers:
-	@missing=""; \
-	for p in $(BENCH_PEER_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get update && \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || echo "Could not install:$$missing"; \
-	  else \
-	    echo "The comparison's peers are missing:$$missing (install them as root to compare)"; \
-	  fi; \
-	fi
+	-@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PEER_PACKAGES)"
 
 bench: deps bench-peers
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMAR_BENCH=ON $(CMAKE_FLAGS)

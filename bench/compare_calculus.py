@@ -18,8 +18,12 @@ go:
   cache off, so that every repetition does the work again.
 
 It prints per operation the three times in microseconds, the ratios
-Maxima/VELMAR and SymPy/VELMAR, and the median of each column. A peer that
-cannot run is named as such and its column left empty.
+Maxima/VELMAR and SymPy/VELMAR, and the median of each column. An
+operation cheaper than the method can resolve (the difference between its
+result's line and the input's line outweighs it, so the figure comes out
+below RESOLUTION) is shown as "<0.5", and its ratios, marked with ">", are
+lower bounds taken at RESOLUTION. A peer that cannot run is named as such
+and its column left empty.
 
 Usage: bench/compare_calculus.py [path/to/velmar] [path/to/corpus]
 The default program is build-bench/velmar, which `make bench` builds.
@@ -38,6 +42,7 @@ os.environ.setdefault("SYMPY_USE_CACHE", "no")
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPEATS = 2000
 RUNS = 5
+RESOLUTION = 0.5
 
 
 def read_corpus(path):
@@ -158,18 +163,29 @@ def main():
     maxima_ratios, sympy_ratios, velmar_column = [], [], []
     for index, row in enumerate(rows):
         operation, line = ours[index]
+        resolved = operation >= RESOLUTION
+        operation = max(operation, RESOLUTION)
         velmar_column.append(operation)
         m = maxima[index] if maxima else None
         s = sympy_results[index] if sympy_results else None
-        m_ratio = m / operation if m is not None and operation > 0 else None
-        s_ratio = s / operation if s is not None and operation > 0 else None
+        m_ratio = m / operation if m is not None else None
+        s_ratio = s / operation if s is not None else None
         if m_ratio is not None:
             maxima_ratios.append(m_ratio)
         if s_ratio is not None:
             sympy_ratios.append(s_ratio)
+        bound = "" if resolved else ">"
         print(
             "%-22s %s %s %s %s %s %s"
-            % (row["name"], cell(operation), cell(line), cell(m), cell(s), cell(m_ratio, 12), cell(s_ratio, 12))
+            % (
+                row["name"],
+                cell(operation) if resolved else "<0.5".rjust(10),
+                cell(line),
+                cell(m),
+                cell(s),
+                (bound + cell(m_ratio, 0).strip()).rjust(12) if m_ratio is not None else cell(None, 12),
+                (bound + cell(s_ratio, 0).strip()).rjust(12) if s_ratio is not None else cell(None, 12),
+            )
         )
     print(
         "%-22s %s %s %s %s %s %s"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench_engine.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
@@ -17,25 +18,6 @@
 #include "screen/graphics_context.h"
 
 namespace {
-
-// A fresh machine with the engine bound and the calculator's start settings.
-void start_engine() {
-  lisp_initialise();
-  bind_engine_natives();
-  ParamMode = false;
-  value_cell(id::EXPAND) = id::YES;
-  value_cell(id::REDUCE) = id::YES;
-  value_cell(id::NEGEXP) = NIL;
-  value_cell(id::COMPLEX) = NIL;
-  value_cell(id::DEGREES) = NIL;
-  value_cell(id::IMAGINARY) = id::ch('i');
-}
-
-// Pushes the prefix form of the typed text.
-void push_parsed(const std::string& text) {
-  LPUSH(make_text(text.c_str()));
-  PARSE_EXPRESSION();
-}
 
 // SIMP of the form parsed once from `text`, which stays at the bottom of
 // the stack while the results are dropped.

@@ -178,17 +178,25 @@ void push_linear_factor(LispValue p, LispValue q) {
   StackTop = g - 1;
 }
 
+// Pushes the candidates' lists of p, the positive divisors of its leading
+// coefficient and the signed divisors of its constant one, and answers the
+// slot of the first.
+int push_candidate_lists(const SlotPolynomial& p) {
+  LPUSH(slot_value(p.first));
+  factoring::positive_divisors();
+  LPUSH(slot_value(p.first + p.degree));
+  factoring::signed_divisors();
+  return StackTop - 1;
+}
+
 // Takes out the linear factors q x - p for the candidates p/q: q over the
 // positive divisors of the leading coefficient, p over the signed divisors
 // of the constant one; each root is tried again after it divided, for
 // repeated roots. Stops at degree 1.
 void take_out_linear_factors(SlotPolynomial& p, const FactoringFrame& frame) {
-  LPUSH(slot_value(p.first));
-  factoring::positive_divisors();
-  const int leading = StackTop;
-  LPUSH(slot_value(p.first + p.degree));
-  factoring::signed_divisors();
-  const int constant = StackTop;
+  if (p.degree <= 1) return;
+  const int leading = push_candidate_lists(p);
+  const int constant = leading + 1;
   LPUSH(NIL);
   const int walk = StackTop;
   for (; is_pair(slot_value(leading)) && p.degree > 1; slot_ref(leading) = cdr_of(slot_value(leading))) {
@@ -244,12 +252,8 @@ int push_shorter_divisor_list(const SlotPolynomial& p) {
 // P(17) before the division is tried; a quadratic that divides is split
 // and tried again. Stops at degree 2.
 void take_out_quadratic_factors(SlotPolynomial& p, const FactoringFrame& frame) {
-  LPUSH(slot_value(p.first));
-  factoring::positive_divisors();
-  const int leading = StackTop;
-  LPUSH(slot_value(p.first + p.degree));
-  factoring::signed_divisors();
-  const int constant = StackTop;
+  const int leading = push_candidate_lists(p);
+  const int constant = leading + 1;
   const int s = push_shorter_divisor_list(p);
   const int values = StackTop;
   push_value_at(p, 17);

@@ -234,6 +234,28 @@ bool read_sine_cosine_power(LispValue x, SineCosinePower& power) {
   return is_sine_or_cosine(power.name);
 }
 
+// The integral of the form in slot x at its argument t (in slot t, the
+// top of the stack, which is taken away): when t is the variable, the
+// series that `add` builds; otherwise the substitution rule. False when
+// neither applies.
+template <class Add>
+bool push_at_argument(int x, int t, Add add) {
+  bool done = true;
+  if (slot_value(t) == value_cell(id::INTVAR)) {
+    const Series s = push_series();
+    add(s);
+    finish_series(s);
+  } else {
+    done = integration::push_substituted_integral(x, t);
+  }
+  if (done) {
+    NIP(1);
+  } else {
+    LPOP();
+  }
+  return done;
+}
+
 }  // namespace
 
 namespace integration {
@@ -250,26 +272,15 @@ bool push_trigonometric_power(int x) {
   if (!calculus::whole_number(forms::third(slot_value(x)), n) || n < 1) return false;
   LPUSH(forms::second(application));
   const int t = StackTop;
-  if (slot_value(t) != value_cell(id::INTVAR)) {
-    const bool done = push_substituted_integral(x, t);
-    if (done) {
-      NIP(1);
+  return push_at_argument(x, t, [name, n, t](const Series& s) {
+    if (name == id::TAN) {
+      add_sine_cosine_quotient(id::SIN, n, id::COS, n, t, s);
+    } else if (name == id::COT) {
+      add_sine_cosine_quotient(id::COS, n, id::SIN, n, t, s);
     } else {
-      LPOP();
+      add_reduced_power(name, t, n, s);
     }
-    return done;
-  }
-  const Series s = push_series();
-  if (name == id::TAN) {
-    add_sine_cosine_quotient(id::SIN, n, id::COS, n, t, s);
-  } else if (name == id::COT) {
-    add_sine_cosine_quotient(id::COS, n, id::SIN, n, t, s);
-  } else {
-    add_reduced_power(name, t, n, s);
-  }
-  finish_series(s);
-  NIP(1);
-  return true;
+  });
 }
 
 bool push_sine_cosine_quotient(int x) {
@@ -287,20 +298,9 @@ bool push_sine_cosine_quotient(int x) {
   }
   LPUSH(denominator.argument);
   const int t = StackTop;
-  if (slot_value(t) != value_cell(id::INTVAR)) {
-    const bool done = push_substituted_integral(x, t);
-    if (done) {
-      NIP(1);
-    } else {
-      LPOP();
-    }
-    return done;
-  }
-  const Series s = push_series();
-  add_sine_cosine_quotient(numerator.name, numerator.exponent, denominator.name, denominator.exponent, t, s);
-  finish_series(s);
-  NIP(1);
-  return true;
+  return push_at_argument(x, t, [&numerator, &denominator, t](const Series& s) {
+    add_sine_cosine_quotient(numerator.name, numerator.exponent, denominator.name, denominator.exponent, t, s);
+  });
 }
 
 }  // namespace integration
