@@ -23,12 +23,33 @@ bool clip_span(int& start, int& length, int shift, int limit) {
   return true;
 }
 
-// Copies one row's span of pixels, through a scratch row so that a shift
-// along the row never reads what it has just written.
-void copy_row_pixels(int x, int source_y, int width, int dx, int dy) {
-  std::array<std::uint8_t, ScreenWidth> pixels;
-  for (int i = 0; i < width; ++i) pixels[i] = static_cast<std::uint8_t>(get_pixel(x + i, source_y));
-  for (int i = 0; i < width; ++i) store_pixel(x + i + dx, source_y + dy, pixels[i]);
+// x divided by 4, rounded towards minus infinity.
+constexpr int floor_quarter(int x) { return x >= 0 ? x / 4 : -((-x + 3) / 4); }
+
+// Copies `width` pixels from column x of `source_row` to column x + dx of
+// `target_row`, byte by byte: each target byte is the pair of source bytes
+// it straddles shifted by the pixels dx is off a byte boundary, with the
+// edge bytes masked to the span. The source row is read whole first, so
+// that source and target may be the same row.
+void copy_row_bytes(const std::uint8_t* source_row, std::uint8_t* target_row, int x, int width, int dx) {
+  // The source row with a blank byte either side: the pairs read at the
+  // edges of the span stay inside it.
+  std::array<std::uint8_t, BytesPerRow + 2> source{};
+  std::memcpy(source.data() + 1, source_row, BytesPerRow);
+  const int left = x + dx;
+  const int right = left + width - 1;
+  const int first = left / 4;
+  const int last = right / 4;
+  // Target byte b starts at source column 4b - dx: byte b + offset of the
+  // source, `shift` pixels in.
+  const int offset = floor_quarter(-dx);
+  const int shift = -dx - 4 * offset;
+  for (int b = first; b <= last; ++b) {
+    const unsigned pair = unsigned{source[b + offset + 1]} << 8 | source[b + offset + 2];
+    const auto value = static_cast<std::uint8_t>((pair << (2 * shift)) >> 8);
+    const std::uint8_t mask = byte_span_mask(b == first ? left & 3 : 0, b == last ? right & 3 : 3);
+    target_row[b] = static_cast<std::uint8_t>((target_row[b] & ~mask) | (value & mask));
+  }
 }
 
 }  // namespace
@@ -41,17 +62,12 @@ void move_block(int x, int y, int width, int height, int dx, int dy) {
   if (width <= 0 || height <= 0) return;
   if (!clip_span(x, width, dx, ScreenRight) || !clip_span(bottom, height, dy, ScreenTop)) return;
   const int top = bottom + height - 1;
-  const bool whole_bytes = x % 4 == 0 && width % 4 == 0 && dx % 4 == 0;
   std::uint8_t* target = drawing_target();
   // Moving up, the top rows go first; moving down, the bottom rows: a row
   // is always read before the copy of another row lands on it.
   for (int k = 0; k < height; ++k) {
-    int source_y = dy > 0 ? top - k : bottom + k;
-    if (whole_bytes) {
-      std::memmove(target + RowOffset[source_y + dy] + (x + dx) / 4, target + RowOffset[source_y] + x / 4, width / 4);
-    } else {
-      copy_row_pixels(x, source_y, width, dx, dy);
-    }
+    const int source_y = dy > 0 ? top - k : bottom + k;
+    copy_row_bytes(target + RowOffset[source_y], target + RowOffset[source_y + dy], x, width, dx);
   }
 }
 

@@ -70,7 +70,7 @@ void flood_fill(GraphicsContext& context, int x, int y, int colour) {
     while (left > context.clip_left && get_pixel(left - 1, seed.y) == region) --left;
     int right = seed.x;
     while (right < context.clip_right && get_pixel(right + 1, seed.y) == region) ++right;
-    for (int px = left; px <= right; ++px) store_pixel(px, seed.y, fill);
+    fill_rectangle(left, seed.y, right, seed.y, fill);
     push_runs(stack, context, left, right, seed.y + 1, region);
     push_runs(stack, context, left, right, seed.y - 1, region);
   }

@@ -17,12 +17,6 @@ bool CompositionRedirected = false;
 // The mask of pixel `x` within its byte (leftmost pixel in the top bits).
 constexpr std::uint8_t pixel_mask(int x) { return static_cast<std::uint8_t>(0xC0 >> ((x & 3) * 2)); }
 
-// Mask of the pixels from column `first` to column `last` of one byte
-// (0..3 each, first <= last).
-constexpr std::uint8_t span_mask(int first, int last) {
-  return static_cast<std::uint8_t>((0xFF >> (first * 2)) & (0xFF << ((3 - last) * 2)));
-}
-
 }  // namespace
 
 std::uint8_t* display_memory() { return CgaMemory.data(); }
@@ -78,13 +72,13 @@ void clear_screen(const GraphicsContext& context) {
 }
 
 // Fills whole bytes with memset and the edge bytes through masks.
-void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int y2) {
+void fill_rectangle(int x1, int y1, int x2, int y2, int colour) {
   ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
-  std::uint8_t fill = colour_byte(context.background);
+  std::uint8_t fill = colour_byte(colour);
   int first_byte = area.left / 4;
   int last_byte = area.right / 4;
-  std::uint8_t first_mask = span_mask(area.left & 3, first_byte == last_byte ? area.right & 3 : 3);
-  std::uint8_t last_mask = span_mask(0, area.right & 3);
+  std::uint8_t first_mask = byte_span_mask(area.left & 3, first_byte == last_byte ? area.right & 3 : 3);
+  std::uint8_t last_mask = byte_span_mask(0, area.right & 3);
   std::uint8_t* target = drawing_target();
   for (int y = area.bottom; y <= area.top; ++y) {
     std::uint8_t* row = target + RowOffset[y];
@@ -93,6 +87,10 @@ void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int
     if (last_byte > first_byte + 1) std::memset(row + first_byte + 1, fill, last_byte - first_byte - 1);
     row[last_byte] = static_cast<std::uint8_t>((row[last_byte] & ~last_mask) | (fill & last_mask));
   }
+}
+
+void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int y2) {
+  fill_rectangle(x1, y1, x2, y2, context.background);
 }
 
 void clear_window(const GraphicsContext& context) {

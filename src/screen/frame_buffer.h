@@ -26,6 +26,12 @@ inline constexpr std::array<std::uint16_t, ScreenHeight> RowOffset = [] {
 // A colour 0-3 repeated into all four pixels of a byte.
 constexpr std::uint8_t colour_byte(int colour) { return static_cast<std::uint8_t>((colour & 3) * 0x55); }
 
+// The mask of the pixels from column `first` to column `last` of one byte
+// (0..3 each, first <= last); the leftmost pixel is in the top bits.
+constexpr std::uint8_t byte_span_mask(int first, int last) {
+  return static_cast<std::uint8_t>((0xFF >> (first * 2)) & (0xFF << ((3 - last) * 2)));
+}
+
 // The display memory.
 std::uint8_t* display_memory();
 // Where the primitives draw now.
@@ -59,6 +65,9 @@ void store_pixel(int x, int y, int colour);
 
 // Fills the whole frame buffer with the background colour, ignoring the clip.
 void clear_screen(const GraphicsContext& context);
+// Orders the corners, clamps them to the screen and fills the rectangle
+// with `colour`, ignoring clip and write mode.
+void fill_rectangle(int x1, int y1, int x2, int y2, int colour);
 // Orders the corners, clamps them to the screen (not to the clip) and fills
 // with the background colour.
 void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int y2);

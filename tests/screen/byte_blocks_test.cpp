@@ -1,0 +1,242 @@
+// The block operations work on whole frame-buffer bytes with masked edge
+// bytes; each is compared here with a per-pixel reference that says what
+// it means pixel by pixel, on random pictures, rectangles and shifts from
+// fixed seeds, over the whole frame buffer byte for byte. Every alignment
+// of left edge, width and shift within a byte is tried in each situation.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/keyguide_service.h"
+#include "screen/blocks.h"
+#include "screen/frame_buffer.h"
+#include "screen/save_service.h"
+#include "screen_fixture.h"
+
+namespace {
+
+using Frame = std::array<std::uint8_t, FrameBufferSize>;
+
+// ---- the per-pixel references ---------------------------------------------------
+
+// Copies every pixel of the rectangle whose top-left is (x, y) to the place
+// dx, dy away, as if all were read before any is written; a pixel that
+// would come from or land outside the screen is left out.
+void move_block_by_pixels(int x, int y, int width, int height, int dx, int dy) {
+  std::vector<int> picture(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) picture[row * width + column] = get_pixel(x + column, y - row);
+  }
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const int from_x = x + column, from_y = y - row;
+      const int to_x = from_x + dx, to_y = from_y + dy;
+      const bool inside = from_x >= 0 && from_x <= ScreenRight && from_y >= 0 && from_y <= ScreenTop && to_x >= 0 &&
+                          to_x <= ScreenRight && to_y >= 0 && to_y <= ScreenTop;
+      if (inside) store_pixel(to_x, to_y, picture[row * width + column]);
+    }
+  }
+}
+
+// Every pixel of the rectangle, corners ordered and clamped to the screen.
+void fill_rectangle_by_pixels(int x1, int y1, int x2, int y2, int colour) {
+  const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+  for (int y = area.bottom; y <= area.top; ++y) {
+    for (int x = area.left; x <= area.right; ++x) store_pixel(x, y, colour);
+  }
+}
+
+// The pixels of a rectangle, kept to be put back.
+struct PixelArea {
+  ScreenRect area;
+  std::vector<int> pixels;
+};
+
+PixelArea save_area_by_pixels(int x1, int y1, int x2, int y2) {
+  PixelArea saved{screen_rect_clamped(x1, y1, x2, y2), {}};
+  for (int y = saved.area.bottom; y <= saved.area.top; ++y) {
+    for (int x = saved.area.left; x <= saved.area.right; ++x) saved.pixels.push_back(get_pixel(x, y));
+  }
+  return saved;
+}
+
+void restore_area_by_pixels(const PixelArea& saved) {
+  std::size_t next = 0;
+  for (int y = saved.area.bottom; y <= saved.area.top; ++y) {
+    for (int x = saved.area.left; x <= saved.area.right; ++x) store_pixel(x, y, saved.pixels[next++]);
+  }
+}
+
+// ---- situations -------------------------------------------------------------------
+
+// Where the rectangle lies and which way it moves. Its top-left corner and
+// its size are drawn at random within these ranges (inclusive), then
+// nudged so that left edge, width and shift take every alignment within a
+// byte.
+struct Situation {
+  const char* name;
+  int left_low, left_high;    // the rectangle's left column
+  int top_low, top_high;      // its top row
+  int width_low, width_high;  // its width
+  int height_low, height_high;
+  int dx_low, dx_high;  // the move's shift
+  int dy_low, dy_high;
+};
+
+void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.name; }
+
+const Situation Situations[] = {
+    {"inside apart", 20, 60, 150, 190, 1, 60, 1, 40, 100, 160, -100, -60},
+    {"overlapping rightward", 40, 120, 60, 190, 5, 120, 1, 50, 1, 24, 0, 0},
+    {"overlapping leftward", 40, 120, 60, 190, 5, 120, 1, 50, -24, -1, 0, 0},
+    {"overlapping upward", 40, 120, 60, 150, 5, 120, 5, 50, -3, 3, 1, 20},
+    {"overlapping downward", 40, 120, 80, 190, 5, 120, 5, 50, -3, 3, -20, -1},
+    {"overlapping diagonally", 40, 120, 80, 150, 5, 120, 5, 50, -12, 12, -12, 12},
+    {"cut by the left edge", -40, 10, 60, 190, 5, 80, 1, 40, -30, 30, -10, 10},
+    {"cut by the right edge", 260, 330, 60, 190, 5, 80, 1, 40, -30, 30, -10, 10},
+    {"cut by the top edge", 40, 200, 180, 240, 5, 80, 5, 80, -10, 10, -20, 20},
+    {"cut by the bottom edge", 40, 200, -10, 30, 5, 80, 5, 60, -10, 10, -20, 20},
+    {"the whole screen and more", -20, 0, 199, 230, 320, 360, 200, 240, -9, 9, -9, 9},
+    {"landing off the screen", 0, 300, 20, 199, 1, 20, 1, 20, 320, 400, -5, 5},
+};
+
+// A frame buffer of random bytes.
+void fill_randomly(std::mt19937& random, std::uint8_t* frame) {
+  for (int i = 0; i < FrameBufferSize; ++i) frame[i] = static_cast<std::uint8_t>(random());
+}
+
+// A number within [low, high].
+int draw_between(std::mt19937& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+// `value` moved up by the least amount (0..3) that gives it the remainder
+// `wanted` modulo 4.
+int with_remainder(int value, int wanted) { return value + (((wanted - value) % 4) + 4) % 4; }
+
+// The first byte where two frames differ, or -1.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
+  for (int i = 0; i < FrameBufferSize; ++i) {
+    if (a[i] != b[i]) return i;
+  }
+  return -1;
+}
+
+class ByteBlocks : public ScreenTest, public ::testing::WithParamInterface<Situation> {
+ protected:
+  // Runs `operation` on `reference` and on the display from the same
+  // random picture and says where they first differ.
+  template <typename ByteWise, typename ByPixels>
+  ::testing::AssertionResult same_frames(std::mt19937& random, ByteWise byte_wise, ByPixels by_pixels) {
+    fill_randomly(random, CgaMemory.data());
+    Frame expected;
+    std::memcpy(expected.data(), CgaMemory.data(), FrameBufferSize);
+    set_drawing_target(expected.data());
+    by_pixels();
+    reset_drawing_target();
+    byte_wise();
+    const int at = first_difference(CgaMemory.data(), expected.data());
+    if (at < 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frame byte " << at << " is " << int{CgaMemory[at]} << ", the pixels say "
+                                         << int{expected[at]};
+  }
+};
+
+TEST_P(ByteBlocks, MoveBlockMovesWhatThePixelsSay) {
+  const Situation& s = GetParam();
+  std::mt19937 random(0x5EED0001);
+  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
+    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
+      for (int shift_remainder = 0; shift_remainder < 4; ++shift_remainder) {
+        const int x = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
+        const int y = draw_between(random, s.top_low, s.top_high);
+        const int width = with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder);
+        const int height = draw_between(random, s.height_low, s.height_high);
+        const int dx = with_remainder(draw_between(random, s.dx_low, s.dx_high), shift_remainder);
+        const int dy = draw_between(random, s.dy_low, s.dy_high);
+        EXPECT_TRUE(same_frames(
+            random, [&] { move_block(x, y, width, height, dx, dy); },
+            [&] { move_block_by_pixels(x, y, width, height, dx, dy); }))
+            << "move_block(" << x << ", " << y << ", " << width << ", " << height << ", " << dx << ", " << dy << ")";
+      }
+    }
+  }
+}
+
+TEST_P(ByteBlocks, FillRectangleFillsWhatThePixelsSay) {
+  const Situation& s = GetParam();
+  std::mt19937 random(0x5EED0002);
+  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
+    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
+      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
+      const int y1 = draw_between(random, s.top_low, s.top_high);
+      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
+      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
+      const int colour = draw_between(random, 0, 3);
+      // The corners come in either order.
+      const bool swapped = (left_remainder + width_remainder) % 2 == 1;
+      const int from_x = swapped ? x2 : x1, to_x = swapped ? x1 : x2;
+      const int from_y = swapped ? y2 : y1, to_y = swapped ? y1 : y2;
+      EXPECT_TRUE(same_frames(
+          random, [&] { fill_rectangle(from_x, from_y, to_x, to_y, colour); },
+          [&] { fill_rectangle_by_pixels(from_x, from_y, to_x, to_y, colour); }))
+          << "fill_rectangle(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ", " << colour << ")";
+    }
+  }
+}
+
+// The key-guide service saves the area under a window, the picture
+// changes, and the area comes back: only its pixels, the neighbours that
+// share its edge bytes left as they are.
+TEST_P(ByteBlocks, SavedAreasComeBackAsThePixelsSay) {
+  const Situation& s = GetParam();
+  std::mt19937 random(0x5EED0003);
+  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
+    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
+      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
+      const int y1 = draw_between(random, s.top_low, s.top_high);
+      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
+      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
+      const std::uint32_t picture_seed = random();
+      // Saved from one random picture, put back onto another.
+      auto changed_picture = [&] {
+        std::mt19937 later(picture_seed);
+        fill_randomly(later, drawing_target());
+      };
+      EXPECT_TRUE(same_frames(
+          random,
+          [&] {
+            reset_key_guide_service();
+            const int handle = save_area(CgaMemory.data(), x1, y1, x2, y2);
+            changed_picture();
+            restore_area(handle, CgaMemory.data());
+            release_area(handle, CgaMemory.data());
+          },
+          [&] {
+            const PixelArea saved = save_area_by_pixels(x1, y1, x2, y2);
+            changed_picture();
+            restore_area_by_pixels(saved);
+          }))
+          << "area (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+    }
+  }
+}
+
+// The situation's name, letters, digits and underscores only.
+std::string situation_name(const ::testing::TestParamInfo<Situation>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, ByteBlocks, ::testing::ValuesIn(Situations), situation_name);
+
+}  // namespace
