@@ -82,11 +82,13 @@ void restore_area(int handle, std::uint8_t* video) {
   if (!area) return;
   int first_byte = area->left / 4;
   int last_byte = area->right / 4;
+  const std::uint8_t first_mask = inside_mask(first_byte, area->left, area->right);
+  const std::uint8_t last_mask = inside_mask(last_byte, area->left, area->right);
   const std::uint8_t* in = area->bytes.data();
   for (int y = area->top; y >= area->bottom; --y) {
     std::uint8_t* row = video + row_offset(y);
     for (int b = first_byte; b <= last_byte; ++b, ++in) {
-      std::uint8_t mask = (b == first_byte || b == last_byte) ? inside_mask(b, area->left, area->right) : 0xFF;
+      const std::uint8_t mask = b == first_byte ? first_mask : b == last_byte ? last_mask : 0xFF;
       row[b] = static_cast<std::uint8_t>((row[b] & ~mask) | (*in & mask));
     }
   }

@@ -60,6 +60,22 @@ void plot_line_point(const GraphicsContext& context, int x, int y, bool x_major)
   }
 }
 
+// A solid one-pixel line along a row or a column, not exclusive-ored,
+// covers exactly the run of pixels between its ends: that run, cut to the
+// clip, is filled byte-wise. False for every other line.
+bool draw_solid_run(const GraphicsContext& context, int x1, int y1, int x2, int y2) {
+  if ((x1 != x2 && y1 != y2) || context.line_width > 1 || context.write_mode == ExclusiveOrMode ||
+      LineStylePatterns[context.line_style & 7] != 0xFF) {
+    return false;
+  }
+  const int left = std::max(std::min(x1, x2), static_cast<int>(context.clip_left));
+  const int right = std::min(std::max(x1, x2), static_cast<int>(context.clip_right));
+  const int bottom = std::max(std::min(y1, y2), static_cast<int>(context.clip_bottom));
+  const int top = std::min(std::max(y1, y2), static_cast<int>(context.clip_top));
+  if (left <= right && bottom <= top) fill_rectangle(left, top, right, bottom, context.foreground);
+  return true;
+}
+
 }  // namespace
 
 // Folds any angle into the table's first quadrant.
@@ -79,6 +95,7 @@ void put_pixel(GraphicsContext& context, int x, int y) { plot(context, x, y); }
 // points the rotating style pattern selects.
 void draw_line(GraphicsContext& context, int x1, int y1, int x2, int y2) {
   set_pen(context, x2, y2);
+  if (draw_solid_run(context, x1, y1, x2, y2)) return;
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const int step_x = x2 >= x1 ? 1 : -1;

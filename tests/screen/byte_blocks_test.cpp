@@ -5,8 +5,10 @@
 // of left edge, width and shift within a byte is tried in each situation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -18,6 +20,7 @@
 #include "platform/keyguide_service.h"
 #include "screen/blocks.h"
 #include "screen/frame_buffer.h"
+#include "screen/lines.h"
 #include "screen/save_service.h"
 #include "screen_fixture.h"
 
@@ -51,6 +54,18 @@ void fill_rectangle_by_pixels(int x1, int y1, int x2, int y2, int colour) {
   const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
   for (int y = area.bottom; y <= area.top; ++y) {
     for (int x = area.left; x <= area.right; ++x) store_pixel(x, y, colour);
+  }
+}
+
+// Every point of a line along a row or a column that lies inside the clip.
+void straight_line_by_pixels(const GraphicsContext& context, int x1, int y1, int x2, int y2) {
+  const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  for (int i = 0; i <= steps; ++i) {
+    const int x = x1 + (x2 > x1 ? i : x2 < x1 ? -i : 0);
+    const int y = y1 + (y2 > y1 ? i : y2 < y1 ? -i : 0);
+    if (x >= context.clip_left && x <= context.clip_right && y >= context.clip_bottom && y <= context.clip_top) {
+      store_pixel(x, y, context.foreground);
+    }
   }
 }
 
@@ -189,6 +204,38 @@ TEST_P(ByteBlocks, FillRectangleFillsWhatThePixelsSay) {
           random, [&] { fill_rectangle(from_x, from_y, to_x, to_y, colour); },
           [&] { fill_rectangle_by_pixels(from_x, from_y, to_x, to_y, colour); }))
           << "fill_rectangle(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ", " << colour << ")";
+    }
+  }
+}
+
+// Solid one-pixel lines along a row or a column, in both directions, within
+// a clip rectangle that the situation's rectangle gives.
+TEST_P(ByteBlocks, StraightSolidLinesDrawWhatThePixelsSay) {
+  const Situation& s = GetParam();
+  std::mt19937 random(0x5EED0004);
+  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
+    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
+      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
+      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
+      const int y1 = draw_between(random, s.top_low, s.top_high);
+      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
+      GraphicsContext line_context = full_screen_context();
+      set_clip(line_context, x1 + s.dx_low, y1 + s.dy_high, x2 + s.dx_high, y2 + s.dy_low);
+      set_foreground(line_context, draw_between(random, 0, 3));
+      set_write_mode(line_context, left_remainder % 2 == 0 ? ReplaceMode : TransparentMode);
+      const bool along_row = width_remainder % 2 == 0;
+      const bool backwards = (left_remainder + width_remainder) % 3 == 0;
+      int from_x = x1, from_y = y1, to_x = along_row ? x2 : x1, to_y = along_row ? y1 : y2;
+      if (backwards) {
+        std::swap(from_x, to_x);
+        std::swap(from_y, to_y);
+      }
+      EXPECT_TRUE(same_frames(
+          random, [&] { draw_line(line_context, from_x, from_y, to_x, to_y); },
+          [&] { straight_line_by_pixels(line_context, from_x, from_y, to_x, to_y); }))
+          << "draw_line(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ") in clip ("
+          << line_context.clip_left << ", " << line_context.clip_top << ", " << line_context.clip_right << ", "
+          << line_context.clip_bottom << ")";
     }
   }
 }
