@@ -44,12 +44,26 @@ void copy_row_bytes(const std::uint8_t* source_row, std::uint8_t* target_row, in
   // source, `shift` pixels in.
   const int offset = floor_quarter(-dx);
   const int shift = -dx - 4 * offset;
-  for (int b = first; b <= last; ++b) {
-    const unsigned pair = unsigned{source[b + offset + 1]} << 8 | source[b + offset + 2];
-    const auto value = static_cast<std::uint8_t>((pair << (2 * shift)) >> 8);
-    const std::uint8_t mask = byte_span_mask(b == first ? left & 3 : 0, b == last ? right & 3 : 3);
+  // Target byte b's first source byte is source[b + base].
+  const int base = offset + 1;
+  auto shifted = [&source, base, shift](int b) {
+    const unsigned pair = unsigned{source[b + base]} << 8 | source[b + base + 1];
+    return static_cast<std::uint8_t>((pair << (2 * shift)) >> 8);
+  };
+  auto put_masked = [target_row](int b, std::uint8_t value, std::uint8_t mask) {
     target_row[b] = static_cast<std::uint8_t>((target_row[b] & ~mask) | (value & mask));
+  };
+  if (first == last) {
+    put_masked(first, shifted(first), byte_span_mask(left & 3, right & 3));
+    return;
   }
+  put_masked(first, shifted(first), byte_span_mask(left & 3, 3));
+  if (shift == 0) {
+    std::memcpy(target_row + first + 1, source.data() + first + 1 + base, static_cast<std::size_t>(last - first - 1));
+  } else {
+    for (int b = first + 1; b < last; ++b) target_row[b] = shifted(b);
+  }
+  put_masked(last, shifted(last), byte_span_mask(0, right & 3));
 }
 
 }  // namespace
