@@ -362,12 +362,14 @@ void draw_argument_list(GraphicsContext& context, LispValue list) {
 }  // namespace display
 
 void draw_expr(GraphicsContext& context, LispValue expression) {
+  display::MeasureScope scope;
   LPUSH(expression);
   display::draw_form(context, slot_value(StackTop));
   LPOP();
 }
 
 void draw_operand(GraphicsContext& context, LispValue expression, int strength, bool minus) {
+  display::MeasureScope scope;
   LPUSH(expression);
   display::draw_part(context, slot_value(StackTop), strength, minus);
   LPOP();

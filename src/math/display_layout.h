@@ -10,6 +10,8 @@
 // until the next call that may allocate and then read again from its pair.
 #pragma once
 
+#include <cstdint>
+
 #include "lisp/value.h"
 #include "screen/graphics_context.h"
 
@@ -79,6 +81,35 @@ Box matrix_box(LispValue mat);
 // Pushes the quotient or product that MDERIV2 / MDERIV3 forms are shown
 // as, built with the prefix builders (it is measured and drawn instead).
 void push_leibniz_form(LispValue mderiv);
+
+// ---- measures kept for one display call ---------------------------------------------
+
+// Each display entry (drawing, measuring, the parenthesis tests, the
+// one-line text) opens a MeasureScope; while the outermost one lasts, the
+// measures of every pair are computed once and then read back, so that
+// measuring and drawing a form costs time in proportion to its size. A
+// pair collection ends what was kept, since a freed pair may come back as
+// part of another form.
+struct MeasureScope {
+  MeasureScope();
+  ~MeasureScope();
+  MeasureScope(const MeasureScope&) = delete;
+  MeasureScope& operator=(const MeasureScope&) = delete;
+};
+
+// What is kept of one pair, a form looked through already.
+struct KeptMeasures {
+  std::uint32_t scope;  // the scope the fields belong to
+  std::uint8_t known;   // which of them are filled: the Kept... bits
+  bool minus, digit;    // starts_with_minus, starts_with_digit
+  int width;
+  Box box;
+};
+inline constexpr std::uint8_t KeptWidth = 1, KeptBox = 2, KeptMinus = 4, KeptDigit = 8;
+
+// The kept measures of the pair `form`, emptied when they belong to an
+// earlier scope; nullptr outside every scope.
+KeptMeasures* kept_measures(LispValue form);
 
 // ---- drawing steps ----------------------------------------------------------------
 

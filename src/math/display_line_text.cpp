@@ -209,6 +209,7 @@ void write_from_start(LispValue expression, std::string* whole) {
     explicit WholeTarget(std::string* target) { Work.whole = target; }
     ~WholeTarget() { Work.whole = nullptr; }
   } target(whole);
+  display::MeasureScope scope;
   Work.length = 0;
   Work.raise_depth = 0;
   Work.unrepresentable = 0;

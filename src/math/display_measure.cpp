@@ -204,14 +204,27 @@ namespace display {
 int width_of(LispValue x) {
   check_machine_stack();
   LispValue resolved = looked_through(x);
-  return is_pair(resolved) ? form_width(resolved) : atom_width(resolved);
+  if (!is_pair(resolved)) return atom_width(resolved);
+  if (const KeptMeasures* kept = kept_measures(resolved); kept && (kept->known & KeptWidth)) return kept->width;
+  const int width = form_width(resolved);
+  if (KeptMeasures* kept = kept_measures(resolved)) {
+    kept->width = width;
+    kept->known |= KeptWidth;
+  }
+  return width;
 }
 
 Box box_of(LispValue x) {
   check_machine_stack();
   LispValue resolved = looked_through(x);
-  if (is_pair(resolved)) return form_box(resolved);
-  return is_text(resolved) ? text_box(resolved) : AtomBox;
+  if (!is_pair(resolved)) return is_text(resolved) ? text_box(resolved) : AtomBox;
+  if (const KeptMeasures* kept = kept_measures(resolved); kept && (kept->known & KeptBox)) return kept->box;
+  const Box box = form_box(resolved);
+  if (KeptMeasures* kept = kept_measures(resolved)) {
+    kept->box = box;
+    kept->known |= KeptBox;
+  }
+  return box;
 }
 
 int operand_width(LispValue x, int strength, bool minus) {
@@ -244,6 +257,7 @@ int argument_list_width(LispValue list) {
 }  // namespace display
 
 int expr_width(LispValue expression) {
+  display::MeasureScope scope;
   LPUSH(expression);
   int width = display::width_of(slot_value(StackTop));
   LPOP();
@@ -251,6 +265,7 @@ int expr_width(LispValue expression) {
 }
 
 int expr_height(LispValue expression) {
+  display::MeasureScope scope;
   LPUSH(expression);
   int height = display::box_of(slot_value(StackTop)).height;
   LPOP();
@@ -258,6 +273,7 @@ int expr_height(LispValue expression) {
 }
 
 int expr_raise(LispValue expression) {
+  display::MeasureScope scope;
   LPUSH(expression);
   int raise = display::box_of(slot_value(StackTop)).raise;
   LPOP();

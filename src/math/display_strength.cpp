@@ -147,57 +147,86 @@ int binding_strength(LispValue expression) {
 
 bool needs_parens(LispValue expression, int strength, bool minus) {
   check_machine_stack();
+  MeasureScope scope;
   LPUSH(expression);
   bool parens = strength_of_resolved(without_colour(expression)) < strength || (minus && starts_with_minus(expression));
   LPOP();
   return parens;
 }
 
+namespace {
+
+// Where the walk down the first operands of a written form stands: either
+// decided, or at the next form to look at.
+struct LeadingStep {
+  bool decided;
+  bool answer;
+  LispValue next;
+};
+
+// Whether x starts with a minus sign, or the first operand that decides it.
+LeadingStep minus_step(LispValue x) {
+  if (is_integer(x)) return {true, integer_is_negative(x), NIL};
+  if (!is_pair(x)) return {true, false, NIL};
+  LispValue head = car_of(x);
+  if (head == id::NEG) return {true, true, NIL};
+  if (head != id::SUM && head != id::DIF && head != id::SUMDIF && head != id::PROD) return {true, false, NIL};
+  return {false, false, without_colour(element_at(x, 1))};
+}
+
+// Whether x starts with a digit, or the first operand that decides it.
+LeadingStep digit_step(LispValue x) {
+  if (is_integer(x)) return {true, !integer_is_negative(x), NIL};
+  if (!is_pair(x)) return {true, false, NIL};
+  LispValue head = car_of(x);
+  if (head == id::FIXED_POINT) return {true, true, NIL};
+  if (member_of(NeverDigitHeads, head)) return {true, false, NIL};
+  if (head == id::PWR && is_radical_power(x)) return {true, false, NIL};
+  if (strength_of_resolved(x) < 2) return {true, false, NIL};
+  return {false, false, without_colour(element_at(x, 1))};
+}
+
+// Follows first operands from the expression (colours looked through)
+// until `step` decides, the way the written form begins; the answer is
+// kept (`bit` of the start's kept measures, in `field`) for the rest of
+// the display call.
+bool leading_answer(LispValue expression, LeadingStep (*step)(LispValue), std::uint8_t bit,
+                    bool KeptMeasures::*field) {
+  const LispValue start = without_colour(expression);
+  if (const KeptMeasures* kept = kept_measures(start); kept && (kept->known & bit)) return kept->*field;
+  bool answer = false;
+  LispValue x = start;
+  for (int i = 0; i < ListWalkLimit; ++i) {
+    const LeadingStep next = step(x);
+    if (next.decided) {
+      answer = next.answer;
+      break;
+    }
+    x = next.next;
+  }
+  if (KeptMeasures* kept = kept_measures(start)) {
+    kept->*field = answer;
+    kept->known |= bit;
+  }
+  return answer;
+}
+
+}  // namespace
+
 bool starts_with_minus(LispValue expression) {
   check_machine_stack();
+  MeasureScope scope;
   LPUSH(expression);
-  bool minus = false;
-  // Follows first operands down, the way the written form begins.
-  LispValue x = without_colour(expression);
-  for (int step = 0; step < ListWalkLimit; ++step) {
-    if (is_integer(x)) {
-      minus = integer_is_negative(x);
-      break;
-    }
-    if (!is_pair(x)) break;
-    LispValue head = car_of(x);
-    if (head == id::NEG) {
-      minus = true;
-      break;
-    }
-    if (head != id::SUM && head != id::DIF && head != id::SUMDIF && head != id::PROD) break;
-    x = without_colour(element_at(x, 1));
-  }
+  const bool minus = leading_answer(expression, minus_step, KeptMinus, &KeptMeasures::minus);
   LPOP();
   return minus;
 }
 
 bool starts_with_digit(LispValue expression) {
   check_machine_stack();
+  MeasureScope scope;
   LPUSH(expression);
-  bool digit = false;
-  LispValue x = without_colour(expression);
-  for (int step = 0; step < ListWalkLimit; ++step) {
-    if (is_integer(x)) {
-      digit = !integer_is_negative(x);
-      break;
-    }
-    if (!is_pair(x)) break;
-    LispValue head = car_of(x);
-    if (head == id::FIXED_POINT) {
-      digit = true;
-      break;
-    }
-    if (member_of(NeverDigitHeads, head)) break;
-    if (head == id::PWR && is_radical_power(x)) break;
-    if (strength_of_resolved(x) < 2) break;
-    x = without_colour(element_at(x, 1));
-  }
+  const bool digit = leading_answer(expression, digit_step, KeptDigit, &KeptMeasures::digit);
   LPOP();
   return digit;
 }

@@ -112,18 +112,36 @@ void draw_line(GraphicsContext& context, int x1, int y1, int x2, int y2) {
     return;
   }
 
+  // A point whose coordinate along the major axis lies outside the clip is
+  // never drawn (a wide line's span runs along the other axis): the steps
+  // before the first point that can be are taken at once, and stepping
+  // stops after the last.
+  const int major_start = x_major ? x1 : y1;
+  const int major_step = x_major ? step_x : step_y;
+  const int clip_low = x_major ? context.clip_left : context.clip_bottom;
+  const int clip_high = x_major ? context.clip_right : context.clip_top;
+  const int first_step = std::max(0, major_step > 0 ? clip_low - major_start : major_start - clip_high);
+  const int last_step = std::min(major, major_step > 0 ? clip_high - major_start : major_start - clip_low);
+  if (first_step > last_step) return;
+
   const std::uint8_t style_byte = LineStylePatterns[context.line_style & 7];
   std::uint16_t pattern = static_cast<std::uint16_t>(style_byte << 8 | style_byte);
   const bool skip_last = context.write_mode == ExclusiveOrMode;
-  int x = x1;
-  int y = y1;
-  int error = major / 2;
-  for (int i = 0;; ++i) {
+  // After k steps the error term is major / 2 - k * minor + m * major for
+  // the m minor-axis steps taken, which keeps it within [0, major).
+  const long long behind = static_cast<long long>(first_step) * minor - major / 2;
+  const int minor_steps = behind <= 0 ? 0 : static_cast<int>((behind + major - 1) / major);
+  int error = static_cast<int>(static_cast<long long>(major) * minor_steps - behind);
+  int x = x1 + step_x * (x_major ? first_step : minor_steps);
+  int y = y1 + step_y * (x_major ? minor_steps : first_step);
+  const int turn = first_step % 16;
+  if (turn != 0) pattern = static_cast<std::uint16_t>(pattern << turn | pattern >> (16 - turn));
+  for (int i = first_step;; ++i) {
     const bool drawn = pattern & 0x8000;
     pattern = static_cast<std::uint16_t>(pattern << 1 | pattern >> 15);
     const bool last = i == major;
     if (drawn && !(last && skip_last)) plot_line_point(context, x, y, x_major);
-    if (last) break;
+    if (i == last_step) break;
     error -= minor;
     if (x_major) {
       x += step_x;
