@@ -36,7 +36,7 @@ void feed_buffer(bool blocking) {
     console_feed(blocking);
   } else if (key_script_active()) {
     key_script_pull(blocking);
-  } else if (ActiveFrontEnd == FrontEnd::Desktop) {
+  } else if (ActiveFrontEnd == FrontEnd::Window) {
     if (blocking) front_end_idle(10);
   } else if (blocking) {
     end_of_key_script();  // headless with no key source at all

@@ -1,12 +1,11 @@
-// The stand-in speaker: the desktop window plays the tone as a square wave;
+// The stand-in speaker: a window plays the tone as a square wave;
 // everywhere the tone takes its time on the clock.
 #include "platform/bios.h"
 #include "platform/clock.h"
-#include "platform/desktop_window.h"
 #include "platform/frontend.h"
 
 void speaker_tone(int hertz, int milliseconds) {
   if (milliseconds <= 0) return;
-  if (ActiveFrontEnd == FrontEnd::Desktop && hertz > 0) desktop_tone(hertz, milliseconds);
+  if (hertz > 0) front_end_tone(hertz, milliseconds);
   clock_wait_until(clock_now() + TimerCycles{static_cast<unsigned>(milliseconds)} * TimerInputHz / 1000);
 }

@@ -17,6 +17,7 @@
 #include "platform/unwind.h"
 
 FrontEnd ActiveFrontEnd = FrontEnd::Headless;
+const WindowFrontEnd* ActiveWindow = nullptr;
 
 namespace {
 
@@ -38,13 +39,30 @@ void say_no_display() {
                "(--headless alone types no keys: the first key read ends the run.)\n");
 }
 
+// Tells a user whose window cannot open for want of a library what to do.
+void say_library_missing(const std::string& message) {
+  std::fprintf(stderr,
+               "velmar: the desktop window cannot open: %s.\n"
+               "Install SDL2 (apt-get install libsdl2-2.0-0), or run without a window:\n"
+               "  --keys=FILE   types the key script FILE into the program, showing nothing\n"
+               "  --headless    shows nothing and types no keys (the first key read ends the run)\n"
+               "  --batch       the calculator on standard input and output\n",
+               message.c_str());
+}
+
+// Closes the window of the run, if there is one.
+void close_active_window() {
+  if (ActiveWindow) ActiveWindow->close();
+  ActiveWindow = nullptr;
+}
+
 }  // namespace
 
 int begin_run(FrontEnd front_end) {
   ActiveFrontEnd = front_end;
   RunStarted = true;
   RunFinished = false;
-  if (front_end == FrontEnd::Desktop) {
+  if (front_end == FrontEnd::Window) {
     use_real_clock();
   } else {
     use_virtual_clock(platform_options.seed_given ? platform_options.seed : DefaultTimerSeed);
@@ -74,10 +92,17 @@ int start_front_end() {
     int width = platform_options.window_width ? platform_options.window_width : DefaultWindowWidth;
     int height = platform_options.window_height ? platform_options.window_height : DefaultWindowHeight;
     std::string message;
-    if (desktop_open(width, height, !have_script, message)) {
-      chosen = FrontEnd::Desktop;
-    } else {
-      std::fprintf(stderr, "velmar: cannot open a window: %s\n", message.c_str());
+    switch (DesktopWindow.open(width, height, !have_script, message)) {
+      case WindowOpening::Opened:
+        chosen = FrontEnd::Window;
+        ActiveWindow = &DesktopWindow;
+        break;
+      case WindowOpening::LibraryMissing:
+        say_library_missing(message);
+        return PlatformUsageExit;
+      case WindowOpening::Failed:
+        std::fprintf(stderr, "velmar: cannot open a window: %s\n", message.c_str());
+        break;
     }
   }
   if (chosen == FrontEnd::Headless && !platform_options.headless && !have_script) {
@@ -85,10 +110,10 @@ int start_front_end() {
     return PlatformUsageExit;
   }
   if (int refused = begin_run(chosen)) {
-    desktop_close();
+    close_active_window();
     return refused;
   }
-  if (chosen == FrontEnd::Desktop && !have_script) {
+  if (chosen == FrontEnd::Window && !have_script) {
     stop_key_script();
   } else {
     play_key_script(std::move(script));
@@ -106,7 +131,7 @@ void finish_platform_run() {
     std::fprintf(stderr, "velmar: cannot write the text snapshot %s\n", platform_options.snap_text_file.c_str());
   }
   if (ActiveFrontEnd == FrontEnd::Console) console_flush_output();
-  if (ActiveFrontEnd == FrontEnd::Desktop) desktop_close();
+  close_active_window();
   disconnect_printer();
 }
 
@@ -116,7 +141,7 @@ void end_of_key_script() {
 }
 
 void reset_platform() {
-  if (ActiveFrontEnd == FrontEnd::Desktop) desktop_close();
+  close_active_window();
   disconnect_printer();
   ActiveFrontEnd = FrontEnd::Headless;
   RunStarted = false;
@@ -131,20 +156,24 @@ void reset_platform() {
 }
 
 void front_end_present(bool now) {
-  if (ActiveFrontEnd == FrontEnd::Desktop) desktop_present(now);
+  if (ActiveWindow) ActiveWindow->present(now);
 }
 
 void front_end_service() {
-  if (ActiveFrontEnd == FrontEnd::Desktop) desktop_pump();
+  if (ActiveWindow) ActiveWindow->pump();
   key_script_service();
 }
 
 void front_end_idle(int milliseconds) {
-  if (ActiveFrontEnd == FrontEnd::Desktop) desktop_wait(milliseconds);
+  if (ActiveWindow) ActiveWindow->wait(milliseconds);
+}
+
+void front_end_tone(int hertz, int milliseconds) {
+  if (ActiveWindow) ActiveWindow->tone(hertz, milliseconds);
 }
 
 void check_window_closed() {
-  if (ActiveFrontEnd != FrontEnd::Desktop || !desktop_window_closed()) return;
+  if (!ActiveWindow || !ActiveWindow->closed()) return;
   finish_platform_run();
   platform_exit(WindowClosedExit);
 }

@@ -5,16 +5,54 @@
 // types standard input.
 #pragma once
 
-enum class FrontEnd { Headless, Desktop, Console };
+#include <string>
+
+// Headless runs show nothing; a window front end shows the display to a
+// person and takes their keys; the console is the teletype on standard
+// input and output.
+enum class FrontEnd { Headless, Window, Console };
 
 extern FrontEnd ActiveFrontEnd;
 
+// How opening a window front end went.
+enum class WindowOpening {
+  Opened,
+  LibraryMissing,  // a library it needs cannot be loaded
+  Failed,          // no window could be opened (no display, no support built in)
+};
+
+// A front end that shows the display memory to a person and takes their
+// keys, as a record of operations: the run chooses one when it starts
+// (the desktop window), and another kind of window can sit beside it.
+struct WindowFrontEnd {
+  // Opens it `width` x `height` pixels large. With `live_keys` the keys
+  // typed into it go to the keyboard buffer; without, a key script types
+  // and they are ignored. `message` says what went wrong unless Opened.
+  WindowOpening (*open)(int width, int height, bool live_keys, std::string& message);
+  void (*close)();
+  // Shows the display memory or the text screen; unless `now`, at most
+  // once a frame (a later call shows the rest).
+  void (*present)(bool now);
+  // Handles the events waiting: keys, resizing, closing.
+  void (*pump)();
+  // Waits up to `milliseconds` for an event and handles it.
+  void (*wait)(int milliseconds);
+  // The person closed it.
+  bool (*closed)();
+  // Plays a square-wave tone.
+  void (*tone)(int hertz, int milliseconds);
+};
+
+// The window of the run; nullptr while no window front end is in use.
+extern const WindowFrontEnd* ActiveWindow;
+
 // Chooses and starts the front end from the platform options: the desktop
-// when a display is there and --headless is not given, else headless. Loads
-// the key script and opens the printer file first. Answers 0, or
-// PlatformUsageExit after saying on standard error what was refused (a bad
-// key script, a printer file that cannot be written, no display and
-// neither --keys nor --headless).
+// window when a display is there and --headless is not given, else
+// headless. Loads the key script and opens the printer file first. Answers
+// 0, or PlatformUsageExit after saying on standard error what was refused
+// (a bad key script, a printer file that cannot be written, a window asked
+// for whose library is missing, no display and neither --keys nor
+// --headless).
 int start_front_end();
 
 // The end of the run: writes the --snap and --snap-text snapshots, closes
@@ -38,6 +76,8 @@ void front_end_present(bool now);
 void front_end_service();
 // Waits up to `milliseconds` for something to happen in the window.
 void front_end_idle(int milliseconds);
+// Plays a tone where a window can sound it.
+void front_end_tone(int hertz, int milliseconds);
 // Ends the program with 255 when the window was closed.
 void check_window_closed();
 // Sets up the run for `front_end`: printer file, clock, seed. Answers 0 or

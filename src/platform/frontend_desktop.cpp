@@ -1,13 +1,12 @@
-// The desktop front end on SDL2. The picture is scaled by this file itself
-// (nearest neighbour, into a window-sized canvas) rather than by a renderer,
-// so that every screen pixel is exactly one frame-buffer pixel's colour.
+// The desktop front end on SDL2, which it calls through the functions loaded
+// when the window opens. The picture is scaled by this file itself (nearest
+// neighbour, into a window-sized canvas) rather than by a renderer, so that
+// every screen pixel is exactly one frame-buffer pixel's colour.
 #include "platform/desktop_window.h"
 
 #include <cstdlib>
 
 #if VELMAR_DESKTOP
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "platform/cga_colours.h"
 #include "platform/key_feed.h"
 #include "platform/key_script.h"
+#include "platform/options.h"
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -94,13 +95,13 @@ void build_text_source() {
 // centred, black around it.
 void draw() {
   DrawPending = false;
-  LastDraw = SDL_GetTicks();
-  SDL_Surface* target = SDL_GetWindowSurface(Window);
+  LastDraw = Sdl.GetTicks();
+  SDL_Surface* target = Sdl.GetWindowSurface(Window);
   if (!target) return;
   const int width = target->w, height = target->h;
   if (!Canvas || Canvas->w != width || Canvas->h != height) {
-    if (Canvas) SDL_FreeSurface(Canvas);
-    Canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (Canvas) Sdl.FreeSurface(Canvas);
+    Canvas = Sdl.CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!Canvas) return;
   }
   BiosVideoMode == GraphicsMode ? build_graphics_source() : build_text_source();
@@ -114,7 +115,7 @@ void draw() {
   SourceColumnOf.resize(static_cast<std::size_t>(shown_width));
   for (int x = 0; x < shown_width; ++x) SourceColumnOf[x] = static_cast<int>(static_cast<long long>(x) * SourceWidth / shown_width);
   const Uint32 black = argb(CgaHardwareColours[0]);
-  SDL_LockSurface(Canvas);
+  Sdl.LockSurface(Canvas);
   for (int y = 0; y < height; ++y) {
     Uint32* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(Canvas->pixels) + static_cast<std::ptrdiff_t>(y) * Canvas->pitch);
     if (y < top || y >= top + shown_height) {
@@ -127,9 +128,9 @@ void draw() {
     for (int x = 0; x < shown_width; ++x) line[left + x] = from[SourceColumnOf[x]];
     for (int x = left + shown_width; x < width; ++x) line[x] = black;
   }
-  SDL_UnlockSurface(Canvas);
-  SDL_BlitSurface(Canvas, nullptr, target, nullptr);
-  SDL_UpdateWindowSurface(Window);
+  Sdl.UnlockSurface(Canvas);
+  Sdl.UpperBlit(Canvas, nullptr, target, nullptr);
+  Sdl.UpdateWindowSurface(Window);
 }
 
 // Types a key word; true, so that a key handler can answer with it.
@@ -268,43 +269,44 @@ bool display_available() {
   return (x_display && *x_display) || (wayland_display && *wayland_display);
 }
 
-bool desktop_open(int width, int height, bool live_keys, std::string& message) {
+WindowOpening desktop_open(int width, int height, bool live_keys, std::string& message) {
+  if (!load_sdl_library(platform_options.sdl_library, message)) return WindowOpening::LibraryMissing;
   // Ctrl+C in the terminal should stop the program, not become a window event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    message = SDL_GetError();
-    return false;
+  Sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (Sdl.Init(SDL_INIT_VIDEO) != 0) {
+    message = Sdl.GetError();
+    return WindowOpening::Failed;
   }
-  Window = SDL_CreateWindow("VELMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  Window = Sdl.CreateWindow("VELMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE);
   if (!Window) {
-    message = SDL_GetError();
-    SDL_Quit();
-    return false;
+    message = Sdl.GetError();
+    Sdl.Quit();
+    return WindowOpening::Failed;
   }
-  SDL_StartTextInput();
+  Sdl.StartTextInput();
   LiveKeys = live_keys;
   Closed = false;
   SuppressText = false;
   draw();
-  return true;
+  return WindowOpening::Opened;
 }
 
 void desktop_close() {
   if (!Window) return;
-  if (Audio) SDL_CloseAudioDevice(Audio);
+  if (Audio) Sdl.CloseAudioDevice(Audio);
   Audio = 0;
   AudioTried = false;
-  if (Canvas) SDL_FreeSurface(Canvas);
+  if (Canvas) Sdl.FreeSurface(Canvas);
   Canvas = nullptr;
-  SDL_DestroyWindow(Window);
+  Sdl.DestroyWindow(Window);
   Window = nullptr;
-  SDL_Quit();
+  Sdl.Quit();
 }
 
 void desktop_present(bool now) {
   if (!Window) return;
-  if (now || SDL_GetTicks() - LastDraw >= FrameMilliseconds) {
+  if (now || Sdl.GetTicks() - LastDraw >= FrameMilliseconds) {
     draw();
   } else {
     DrawPending = true;
@@ -313,20 +315,20 @@ void desktop_present(bool now) {
 
 void desktop_pump() {
   if (!Window) return;
-  const Uint32 now = SDL_GetTicks();
+  const Uint32 now = Sdl.GetTicks();
   if (now - LastPump < PumpMilliseconds) return;
   LastPump = now;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle_event(event);
+  while (Sdl.PollEvent(&event)) handle_event(event);
   if (DrawPending && now - LastDraw >= FrameMilliseconds) draw();
 }
 
 void desktop_wait(int milliseconds) {
   if (!Window) return;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, milliseconds)) {
+  if (Sdl.WaitEventTimeout(&event, milliseconds)) {
     handle_event(event);
-    while (SDL_PollEvent(&event)) handle_event(event);
+    while (Sdl.PollEvent(&event)) handle_event(event);
   }
   if (DrawPending) draw();
 }
@@ -337,19 +339,19 @@ void desktop_tone(int hertz, int milliseconds) {
   if (!Window) return;
   if (!AudioTried) {
     AudioTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (Sdl.InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec wanted{}, obtained{};
       wanted.freq = 44100;
       wanted.format = AUDIO_S16SYS;
       wanted.channels = 1;
       wanted.samples = 1024;
-      Audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+      Audio = Sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
       AudioRate = obtained.freq;
-      if (Audio) SDL_PauseAudioDevice(Audio, 0);
+      if (Audio) Sdl.PauseAudioDevice(Audio, 0);
     }
   }
   if (!Audio || AudioRate <= 0) return;
-  SDL_ClearQueuedAudio(Audio);
+  Sdl.ClearQueuedAudio(Audio);
   const int samples = static_cast<int>(static_cast<long long>(AudioRate) * milliseconds / 1000);
   std::vector<Sint16> wave(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
@@ -357,7 +359,7 @@ void desktop_tone(int hertz, int milliseconds) {
     bool high = (static_cast<long long>(i) * 2 * hertz / AudioRate) % 2 == 0;
     wave[i] = static_cast<Sint16>(high ? AudioAmplitude : -AudioAmplitude);
   }
-  SDL_QueueAudio(Audio, wave.data(), static_cast<Uint32>(wave.size() * sizeof(Sint16)));
+  Sdl.QueueAudio(Audio, wave.data(), static_cast<Uint32>(wave.size() * sizeof(Sint16)));
 }
 
 #else  // built without SDL2: there is never a window
@@ -367,9 +369,9 @@ bool display_available() {
   return x_display && *x_display;
 }
 
-bool desktop_open(int, int, bool, std::string& message) {
-  message = "this build of velmar has no desktop window (SDL2 was not found)";
-  return false;
+WindowOpening desktop_open(int, int, bool, std::string& message) {
+  message = "this build of velmar has no desktop window (SDL2's headers were not found)";
+  return WindowOpening::Failed;
 }
 
 void desktop_close() {}
@@ -380,3 +382,6 @@ bool desktop_window_closed() { return false; }
 void desktop_tone(int, int) {}
 
 #endif
+
+const WindowFrontEnd DesktopWindow = {desktop_open, desktop_close,          desktop_present, desktop_pump,
+                                      desktop_wait, desktop_window_closed, desktop_tone};

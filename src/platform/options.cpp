@@ -100,6 +100,8 @@ constexpr OptionSpec OptionTable[] = {
      }},
     {"test-card", Takes::Nothing, "show the test card until a key is pressed",
      [](std::string_view) { return platform_options.test_card = true; }},
+    {"sdl-library", Takes::Value, "FILE (for testing) is loaded as SDL2 instead of libSDL2-2.0.so.0",
+     [](std::string_view value) { return store_file_name(platform_options.sdl_library, value); }},
 };
 
 // One option as it was given: which setting it makes (the option's name,

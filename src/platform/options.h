@@ -44,6 +44,9 @@ struct PlatformOptions {
   // --drive=A:DIR: the host directory that stands for each DOS drive letter
   // A..Z; empty means the current directory.
   std::array<std::string, 26> drive_directories;
+  // --sdl-library=FILE (for tests): the SDL2 library the desktop window
+  // loads instead of libSDL2-2.0.so.0.
+  std::string sdl_library;
 };
 
 extern PlatformOptions platform_options;

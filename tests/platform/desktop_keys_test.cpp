@@ -28,7 +28,7 @@ class DesktopKeys : public PlatformTest {
     ctrl_break_handler = [] { ++BreaksSeen; };
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string message;
-    opened = desktop_open(320, 240, true, message);
+    opened = desktop_open(320, 240, true, message) == WindowOpening::Opened;
     if (!opened) GTEST_SKIP() << "no SDL dummy video driver: " << message;
   }
   void TearDown() override {
