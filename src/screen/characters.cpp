@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "screen/font.h"
 #include "screen/frame_buffer.h"
@@ -30,34 +31,32 @@ constexpr std::uint32_t expand_row(std::uint8_t bits) {
 // The 24-bit mask of the pixels from column `first` to `last` (inclusive)
 // of the three bytes that start at pixel column `base`.
 constexpr std::uint32_t column_mask(int base, int first, int last) {
-  std::uint32_t mask = 0;
-  for (int x = first; x <= last; ++x) mask |= 0x3u << (22 - 2 * (x - base));
-  return mask;
+  const int pixels = last - first + 1;
+  return ((1u << (2 * pixels)) - 1) << (22 - 2 * (last - base));
 }
 
-// Writes the three bytes of one glyph row, each under its part of the masks.
-void draw_row(std::uint8_t* row, int first_byte, std::uint32_t cell, std::uint32_t ink, const GraphicsContext& context) {
-  std::uint8_t foreground = colour_byte(context.foreground);
-  std::uint8_t background = colour_byte(context.background);
-  // With foreground 0 an exclusive-or would change nothing: it inverts.
-  std::uint8_t flip = context.foreground == 0 ? 0xFF : foreground;
+// A byte repeated into the three bytes of a glyph row's word.
+constexpr std::uint32_t three_bytes(std::uint8_t byte) { return std::uint32_t{byte} * 0x010101u; }
+
+// Stores the bytes of `row` that `cell` covers from the 24-bit word
+// `value`; the first of the three is at `first_byte`.
+void store_row(std::uint8_t* row, int first_byte, std::uint32_t cell, std::uint32_t value) {
   for (int k = 0; k < 3; ++k) {
-    std::uint8_t cell_mask = static_cast<std::uint8_t>(cell >> (16 - 8 * k));
+    const auto cell_mask = static_cast<std::uint8_t>(cell >> (16 - 8 * k));
     if (cell_mask == 0) continue;
-    std::uint8_t ink_mask = static_cast<std::uint8_t>(ink >> (16 - 8 * k));
     std::uint8_t& byte = row[first_byte + k];
-    switch (context.write_mode) {
-      case TransparentMode:
-        byte = static_cast<std::uint8_t>((byte & ~ink_mask) | (foreground & ink_mask));
-        break;
-      case ExclusiveOrMode:
-        byte = static_cast<std::uint8_t>(byte ^ (flip & ink_mask));
-        break;
-      default:
-        byte = static_cast<std::uint8_t>((byte & ~cell_mask) | (foreground & ink_mask) | (background & cell_mask & ~ink_mask));
-        break;
-    }
+    byte = static_cast<std::uint8_t>((byte & ~cell_mask) | (static_cast<std::uint8_t>(value >> (16 - 8 * k)) & cell_mask));
   }
+}
+
+// The three bytes of one glyph row as they stand in the frame buffer (the
+// ones `cell` does not cover read as 0).
+std::uint32_t load_row(const std::uint8_t* row, int first_byte, std::uint32_t cell) {
+  std::uint32_t value = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (static_cast<std::uint8_t>(cell >> (16 - 8 * k)) != 0) value |= std::uint32_t{row[first_byte + k]} << (16 - 8 * k);
+  }
+  return value;
 }
 
 }  // namespace
@@ -94,13 +93,28 @@ void put_character(GraphicsContext& context, std::uint8_t code) {
   const int base = first_byte * 4;
   const int shift = x - base;
   const std::uint32_t cell = column_mask(base, first_column, last_column);
+  const std::uint32_t foreground = three_bytes(colour_byte(context.foreground));
+  const std::uint32_t background = three_bytes(colour_byte(context.background));
+  // With foreground 0 an exclusive-or would change nothing: it inverts.
+  const std::uint32_t flip = context.foreground == 0 ? 0xFFFFFFu : foreground;
+  const int mode = context.write_mode;
   const std::uint8_t* rows = font_glyph(code);
   std::uint8_t* target = drawing_target();
   for (int r = first_row; r <= last_row; ++r) {
-    std::uint32_t pixels = expand_row(rows[r]);
     // shift is -7..3, so the glyph always moves left in the 32-bit word;
     // what leaves the three bytes is clipped anyway.
-    std::uint32_t placed = pixels << (8 - 2 * shift);
-    draw_row(target + RowOffset[y - r], first_byte, cell, placed & cell, context);
+    const std::uint32_t ink = (expand_row(rows[r]) << (8 - 2 * shift)) & cell;
+    std::uint8_t* row = target + RowOffset[y - r];
+    switch (mode) {
+      case TransparentMode:
+        if (ink != 0) store_row(row, first_byte, ink, foreground);
+        break;
+      case ExclusiveOrMode:
+        if (ink != 0) store_row(row, first_byte, ink, load_row(row, first_byte, ink) ^ flip);
+        break;
+      default:
+        store_row(row, first_byte, cell, (foreground & ink) | (background & ~ink));
+        break;
+    }
   }
 }
