@@ -33,6 +33,32 @@ constexpr int ExpressionGap = 3;
 // and Esc of the high half, MENU of the low half.
 constexpr std::uint32_t ErrorBoxWaitMask = 0x81000800;
 
+// The rows above a new entry's box as they stood before it was drawn.
+std::array<std::uint8_t, FrameBufferSize> RowsAboveNewEntry;
+
+// Where a redraw of E would place the entries once the history has moved
+// up a place for the entry just drawn at the bottom, from where a redraw
+// placed them before (`before`); the older entries moved up by `step` (or
+// were cleared away). False when E does not show what that redraw would:
+// an older entry still in sight that the redraw leaves out (its bottom
+// row at the inner top, or the oldest position, which falls out of the
+// history). Every entry draws inside its box, as the scroll itself needs.
+bool rows_after_new_entry(const calc_screen::EntryRows& before, const ScreenRect& inner, int step, bool cleared,
+                          calc_screen::EntryRows& after) {
+  after.fill(-1);
+  after[0] = inner.bottom;
+  if (cleared) return true;
+  for (int k = 0; k < HistoryPositions; ++k) {
+    if (before[k] < 0) continue;
+    const int moved = before[k] + step;
+    const bool in_sight = moved <= inner.top;
+    const bool redrawn = k + 1 < HistoryPositions && moved < inner.top;
+    if (in_sight != redrawn) return false;
+    if (redrawn) after[k + 1] = moved;
+  }
+  return true;
+}
+
 // Whether an UNDEFINED form stands anywhere in x. Reads only.
 bool contains_undefined(LispValue x) {
   check_machine_stack();
@@ -127,6 +153,8 @@ void make_current_expression() {
   if (value_cell(id::DISPLAY) != NIL) shift_history_up();
   value_cell(id::DISPLAY) = slot_value(base);
   ShownFlags[0] = value_cell(id::SHOW) != NIL ? 1 : 0;
+  // The picture the drawing left (if it kept one) is the new history's.
+  calc_screen::confirm_expression_picture();
   report_batch_expression(slot_value(base));
   native_return(base, slot_value(base));
 }
@@ -150,19 +178,45 @@ void draw_new_expression() {
 
   calc_screen::show_window(ExpressionWindow);
   EClosed = false;
+  // Whether E showed what a repaint from the history draws, before the
+  // new entry changes it.
+  const bool picture_stood = calc_screen::expression_picture_stands();
+  const calc_screen::EntryRows rows_before = calc_screen::expression_picture_rows();
+  calc_screen::forget_expression_picture();
+
   GraphicsContext& context = ExpressionWindow.context;
   const ScreenRect inner = get_clip(context);
   const int inner_height = inner.top - inner.bottom + 1;
   const int inner_width = inner.right - inner.left + 1;
   const int step = height + ExpressionGap;
-  if (step >= inner_height) {
+  const bool cleared = step >= inner_height;
+  if (cleared) {
     clear_window(context);
   } else {
     move_block(inner.left, inner.top - step, inner_width, inner_height - step, 0, step);
     clear_rectangle(context, inner.left, inner.bottom, inner.right, inner.bottom + step - 1);
   }
+  // The rows above the new entry's box, to see that drawing it kept to
+  // the box.
+  const int above_box = inner.bottom + height;
+  if (above_box <= inner.top) {
+    copy_frame_rectangle(drawing_target(), RowsAboveNewEntry.data(), inner.left, inner.top, inner.right, above_box);
+  }
+  const std::uint32_t outside_steps = display_outside_steps();
   move_cursor(context, inner.left + 1, inner.bottom + height - raise);
   draw_expr(context, slot_value(base));
+
+  // When E showed a repaint's picture before, and the entry kept to its
+  // box and drew from nothing but its form, E may now show what a repaint
+  // of the history will draw once this expression is current (the history
+  // moves up a place: DISPLAY is not NIL).
+  const bool kept_to_box = above_box > inner.top || same_frame_rectangle(RowsAboveNewEntry.data(), drawing_target(),
+                                                                         inner.left, inner.top, inner.right, above_box);
+  calc_screen::EntryRows rows_after{};
+  if (picture_stood && kept_to_box && display_outside_steps() == outside_steps && value_cell(id::DISPLAY) != NIL &&
+      rows_after_new_entry(rows_before, inner, step, cleared, rows_after)) {
+    calc_screen::capture_expression_picture(rows_after);
+  }
 
   if (width > inner_width) {
     const long hidden = static_cast<long>((1.0 - static_cast<double>(inner_width) / width) * 100.0 + 0.5);
@@ -182,9 +236,13 @@ void report_notice(int number) {
 
 void forget_held_notice() { HeldNotice = 0; }
 
+void redraw_expression_window() { calc_screen::redraw_expression_entries(); }
+
 // Newest at the bottom; stops when the next row would be at or above the
 // inner top.
-void redraw_expression_window() {
+calc_screen::EntryRows calc_screen::redraw_expression_entries() {
+  EntryRows rows;
+  rows.fill(-1);
   GraphicsContext& context = ExpressionWindow.context;
   clear_window(context);
   const ScreenRect inner = get_clip(context);
@@ -197,8 +255,10 @@ void redraw_expression_window() {
     move_cursor(context, inner.left + 1, row + height - raise);
     draw_expr(context, element(0));
     LPOP();
+    rows[k] = row;
     row += height + ExpressionGap;
   }
+  return rows;
 }
 
 // The previous expression comes back; DISPLAY is left NIL so that its

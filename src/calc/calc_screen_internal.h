@@ -3,8 +3,10 @@
 // and repainting of the calculator's windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "calc/calc_screen.h"
 #include "lisp/value.h"
 #include "screen/windows.h"
 
@@ -44,6 +46,33 @@ void recreate_window(Window& window, int left, int top, int right, int bottom);
 // The E and F preparations of MOVE and SIZE: E clears EClosed; F switches
 // its axes and labels on after FClosed and enables the graph tool key.
 void prepare_window_for_change(Window& window);
+
+// ---- the E window's picture (what a repaint of E draws, kept) ----
+
+// The bottom row of each history position as a redraw of E places it; -1
+// for the positions it leaves out.
+using EntryRows = std::array<int, HistoryPositions>;
+
+// Clears E's inner area and draws the shown positions from the history, as
+// redraw_expression_window does; answers where it placed them.
+EntryRows redraw_expression_entries();
+
+// Whether E's frame and inside in the drawing target are exactly what a
+// repaint of E would draw now.
+bool expression_picture_stands();
+// Where the entries of the kept picture stand.
+const EntryRows& expression_picture_rows();
+// Puts the kept picture into the drawing target when it is what a repaint
+// of E would draw now; false when E has to be drawn.
+bool put_back_expression_picture();
+// Keeps E's frame and inside as the drawing target holds them, with the
+// entries at `rows`, for the history that confirm_expression_picture finds.
+void capture_expression_picture(const EntryRows& rows);
+// The history, E's window record and the display modes are now those that
+// the captured picture shows.
+void confirm_expression_picture();
+// Nothing is known of E's picture.
+void forget_expression_picture();
 
 // The value of a text in a slot as C characters, copied into `buffer`
 // (cut to its size); empty for anything but a text.

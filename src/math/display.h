@@ -59,6 +59,15 @@ void draw_expr(GraphicsContext& context, LispValue expression);
 // says so.
 void draw_operand(GraphicsContext& context, LispValue expression, int strength, bool minus);
 
+// ---- what a drawing depends on ---------------------------------------------------------
+
+// Counts the display's steps that read something besides the form itself
+// (a lesson variable looked through) or may leave something besides
+// pixels (a text, whose escapes set colours, positions and the input box):
+// a picture drawn while the count stayed the same depends on nothing but
+// its forms and the display modes.
+std::uint32_t display_outside_steps();
+
 // ---- colour escapes, answer positions and the input box --------------------------------
 
 // The colours a text escape saved before changing them.

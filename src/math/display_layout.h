@@ -82,6 +82,9 @@ Box matrix_box(LispValue mat);
 // as, built with the prefix builders (it is measured and drawn instead).
 void push_leibniz_form(LispValue mderiv);
 
+// The count display_outside_steps answers.
+extern std::uint32_t OutsideSteps;
+
 // ---- measures kept for one display call ---------------------------------------------
 
 // Each display entry (drawing, measuring, the parenthesis tests, the

@@ -88,8 +88,11 @@ int strength_of_resolved(LispValue x) {
 
 namespace display {
 
+std::uint32_t OutsideSteps = 0;
+
 LispValue looked_through(LispValue x) {
   for (int step = 0; step < 64 && is_identifier(x) && is_lesson_variable(x); ++step) {
+    ++OutsideSteps;
     LPUSH(x);
     GET_SUBST();
     x = LPOP();
@@ -136,6 +139,8 @@ bool is_radical_power(LispValue power) {
 }  // namespace display
 
 using namespace display;
+
+std::uint32_t display_outside_steps() { return OutsideSteps; }
 
 int binding_strength(LispValue expression) {
   check_machine_stack();

@@ -164,6 +164,7 @@ Box text_box(LispValue text) {
 }
 
 void draw_text(GraphicsContext& context, LispValue text) {
+  ++OutsideSteps;
   // Nothing here allocates, so the bytes stay where they are.
   const char* chars = text_chars(text);
   for (int i = 0; chars[i] != 0; ++i) {

@@ -97,6 +97,52 @@ void clear_window(const GraphicsContext& context) {
   clear_rectangle(context, context.clip_left, context.clip_top, context.clip_right, context.clip_bottom);
 }
 
+namespace {
+
+// The bytes of one row of a rectangle: the first and last byte and the
+// masks of the rectangle's pixels in them.
+struct RowSpan {
+  int first, last;
+  std::uint8_t first_mask, last_mask;
+};
+
+RowSpan row_span(const ScreenRect& area) {
+  const int first = area.left / 4, last = area.right / 4;
+  return {first, last, byte_span_mask(area.left & 3, first == last ? area.right & 3 : 3),
+          byte_span_mask(0, area.right & 3)};
+}
+
+}  // namespace
+
+void copy_frame_rectangle(const std::uint8_t* from, std::uint8_t* to, int x1, int y1, int x2, int y2) {
+  const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+  const RowSpan span = row_span(area);
+  for (int y = area.bottom; y <= area.top; ++y) {
+    const std::uint8_t* source = from + RowOffset[y];
+    std::uint8_t* target = to + RowOffset[y];
+    target[span.first] = static_cast<std::uint8_t>((target[span.first] & ~span.first_mask) | (source[span.first] & span.first_mask));
+    if (span.last == span.first) continue;
+    std::memcpy(target + span.first + 1, source + span.first + 1, static_cast<std::size_t>(span.last - span.first - 1));
+    target[span.last] = static_cast<std::uint8_t>((target[span.last] & ~span.last_mask) | (source[span.last] & span.last_mask));
+  }
+}
+
+bool same_frame_rectangle(const std::uint8_t* a, const std::uint8_t* b, int x1, int y1, int x2, int y2) {
+  const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+  const RowSpan span = row_span(area);
+  for (int y = area.bottom; y <= area.top; ++y) {
+    const std::uint8_t* row_a = a + RowOffset[y];
+    const std::uint8_t* row_b = b + RowOffset[y];
+    if (((row_a[span.first] ^ row_b[span.first]) & span.first_mask) != 0) return false;
+    if (span.last == span.first) continue;
+    if (std::memcmp(row_a + span.first + 1, row_b + span.first + 1, static_cast<std::size_t>(span.last - span.first - 1)) != 0) {
+      return false;
+    }
+    if (((row_a[span.last] ^ row_b[span.last]) & span.last_mask) != 0) return false;
+  }
+  return true;
+}
+
 void save_screen() {
   if (WindowMemory) std::memcpy(WindowMemory, display_memory(), FrameBufferSize);
 }

@@ -74,6 +74,13 @@ void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int
 // Clears the clip rectangle.
 void clear_window(const GraphicsContext& context);
 
+// Copies the pixels of the rectangle (corners in any order, clamped to the
+// screen) from the frame buffer `from` to the frame buffer `to`, leaving
+// the pixels that share its edge bytes as they are.
+void copy_frame_rectangle(const std::uint8_t* from, std::uint8_t* to, int x1, int y1, int x2, int y2);
+// Whether the pixels of the rectangle are the same in both frame buffers.
+bool same_frame_rectangle(const std::uint8_t* a, const std::uint8_t* b, int x1, int y1, int x2, int y2);
+
 // Copies the display to the window memory, or back.
 void save_screen();
 void restore_screen();

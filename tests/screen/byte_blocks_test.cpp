@@ -277,6 +277,47 @@ TEST_P(ByteBlocks, SavedAreasComeBackAsThePixelsSay) {
   }
 }
 
+// A rectangle of one picture copied into another, and the comparison of
+// two pictures within a rectangle.
+TEST_P(ByteBlocks, FrameRectanglesCopyAndCompareAsThePixelsSay) {
+  const Situation& s = GetParam();
+  std::mt19937 random(0x5EED0005);
+  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
+    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
+      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
+      const int y1 = draw_between(random, s.top_low, s.top_high);
+      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
+      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
+      Frame other;
+      fill_randomly(random, other.data());
+      EXPECT_TRUE(same_frames(
+          random, [&] { copy_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2); },
+          [&] {
+            const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+            for (int y = area.bottom; y <= area.top; ++y) {
+              for (int x = area.left; x <= area.right; ++x) store_pixel(x, y, pixel_at(other.data(), x, y));
+            }
+          }))
+          << "rectangle (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+      // After the copy the two agree inside the rectangle; one pixel
+      // changed inside it, or none outside it, is seen or ignored.
+      EXPECT_TRUE(same_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2));
+      const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+      const int inside_x = draw_between(random, area.left, area.right);
+      const int inside_y = draw_between(random, area.bottom, area.top);
+      const int old_colour = pixel_at(CgaMemory.data(), inside_x, inside_y);
+      store_pixel(inside_x, inside_y, old_colour ^ 1);
+      EXPECT_FALSE(same_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2))
+          << "pixel (" << inside_x << ", " << inside_y << ") changed inside";
+      store_pixel(inside_x, inside_y, old_colour);
+      if (area.left > 0) {
+        store_pixel(area.left - 1, area.top, pixel_at(CgaMemory.data(), area.left - 1, area.top) ^ 2);
+        EXPECT_TRUE(same_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2)) << "pixel left of it changed";
+      }
+    }
+  }
+}
+
 // The situation's name, letters, digits and underscores only.
 std::string situation_name(const ::testing::TestParamInfo<Situation>& info) {
   std::string name;
