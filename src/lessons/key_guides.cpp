@@ -1,6 +1,8 @@
 // Drawing the key-guide strip and switching its guides.
 #include "lessons/key_guides.h"
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "lessons/hot_keys.h"
@@ -53,16 +55,42 @@ void draw_guide(int index, KeyMask live) {
   write_string(box, guide_label(index, live));
 }
 
-// DEG or RAD, and SHOW OFF when the SHOW mode is off.
+// The mode notice as it was drawn last: the modes it shows, the strip's
+// clip it was drawn in, and its pixels. The notice is asked for at every
+// key read; while it still stands on the strip as drawn, it is not drawn
+// again.
+struct DrawnModeNotice {
+  bool drawn;
+  bool degrees, show_off;
+  ScreenRect clip;
+  std::array<std::uint8_t, FrameBufferSize> pixels;  // the notice's rectangle only
+};
+DrawnModeNotice LastModeNotice{};
+
+// DEG or RAD, and SHOW OFF when the SHOW mode is off. The text stays
+// inside the cleared stretch, so the notice's pixels are those of the
+// stretch alone.
 void draw_mode_notice() {
+  const bool degrees = value_cell(id::DEGREES) != NIL;
+  const bool show_off = value_cell(id::SHOW) == NIL;
+  const ScreenRect clip = get_clip(KeyGuideStrip);
+  DrawnModeNotice& last = LastModeNotice;
+  if (last.drawn && last.degrees == degrees && last.show_off == show_off && last.clip.left == clip.left &&
+      last.clip.top == clip.top && last.clip.right == clip.right && last.clip.bottom == clip.bottom &&
+      same_frame_rectangle(last.pixels.data(), drawing_target(), ModeNoticeLeft, StripTop, ModeNoticeRight,
+                           StripBottom)) {
+    return;
+  }
   GraphicsContext notice = strip_context(0, AngleModeColour, ReplaceMode);
   clear_rectangle(notice, ModeNoticeLeft, StripBottom, ModeNoticeRight, StripTop);
   move_cursor(notice, ModeNoticeLeft, StripTextRow);
-  write_string(notice, value_cell(id::DEGREES) != NIL ? "DEG" : "RAD");
-  if (value_cell(id::SHOW) == NIL) {
+  write_string(notice, degrees ? "DEG" : "RAD");
+  if (show_off) {
     set_foreground(notice, ShowOffColour);
     write_string(notice, "SHOW OFF");
   }
+  last = {true, degrees, show_off, clip, {}};
+  copy_frame_rectangle(drawing_target(), last.pixels.data(), ModeNoticeLeft, StripTop, ModeNoticeRight, StripBottom);
 }
 
 // The masks that set_key_guide switches for k = 1..8 (k = 5..7: none).
