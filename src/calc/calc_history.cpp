@@ -172,6 +172,8 @@ void draw_new_expression() {
   // A held notice's box goes while E scrolls under it, and comes back.
   const int notice = MessageBox.open ? HeldNotice : 0;
   if (notice != 0) close_window(MessageBox);
+  // The new expression is measured once for all that follows.
+  const display::MeasureScope measures;
   const int height = expr_height(slot_value(base));
   const int raise = expr_raise(slot_value(base));
   const int width = expr_width(slot_value(base));
@@ -249,6 +251,7 @@ calc_screen::EntryRows calc_screen::redraw_expression_entries() {
   int row = inner.bottom;
   for (int k = 0; k <= HistoryCount && k < HistoryPositions && row < inner.top; ++k) {
     if (ShownFlags[k] == 0) continue;
+    const display::MeasureScope measures;
     LPUSH(value_cell(HistoryIdentifiers[k]));
     const int height = expr_height(element(0));
     const int raise = expr_raise(element(0));

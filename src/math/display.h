@@ -25,6 +25,23 @@
 
 // ---- measures ----------------------------------------------------------------------
 
+// Each entry below (drawing, measuring, the parenthesis tests, the
+// one-line text) opens a MeasureScope; while the outermost one lasts, the
+// measures of every pair are computed once and then read back, so that
+// measuring and drawing a form costs time in proportion to its size. A
+// caller that measures and then draws the same forms opens one around all
+// of it. A pair collection ends what was kept, since a freed pair may come
+// back as part of another form; the forms must not be changed in place
+// while a scope is open.
+namespace display {
+struct MeasureScope {
+  MeasureScope();
+  ~MeasureScope();
+  MeasureScope(const MeasureScope&) = delete;
+  MeasureScope& operator=(const MeasureScope&) = delete;
+};
+}  // namespace display
+
 // How far the cursor advances when the expression is drawn, as callers lay
 // it out (a few integral forms and character escapes are drawn wider).
 int expr_width(LispValue expression);

@@ -87,19 +87,6 @@ extern std::uint32_t OutsideSteps;
 
 // ---- measures kept for one display call ---------------------------------------------
 
-// Each display entry (drawing, measuring, the parenthesis tests, the
-// one-line text) opens a MeasureScope; while the outermost one lasts, the
-// measures of every pair are computed once and then read back, so that
-// measuring and drawing a form costs time in proportion to its size. A
-// pair collection ends what was kept, since a freed pair may come back as
-// part of another form.
-struct MeasureScope {
-  MeasureScope();
-  ~MeasureScope();
-  MeasureScope(const MeasureScope&) = delete;
-  MeasureScope& operator=(const MeasureScope&) = delete;
-};
-
 // What is kept of one pair, a form looked through already.
 struct KeptMeasures {
   std::uint32_t scope;  // the scope the fields belong to

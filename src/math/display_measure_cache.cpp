@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lisp/stores.h"
+#include "math/display.h"
 #include "math/display_layout.h"
 
 namespace {
