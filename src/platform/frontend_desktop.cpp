@@ -8,6 +8,7 @@
 
 #if VELMAR_DESKTOP
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,44 @@ Uint32 LastDraw = 0, LastPump = 0;
 SDL_AudioDeviceID Audio = 0;
 bool AudioTried = false;
 int AudioRate = 0;
+
+// What the window shows since the last draw, so that asking for the same
+// picture again (every key read asks) converts nothing. A window event
+// that may have spoilt the window's surface forgets it.
+struct ShownPicture {
+  bool valid = false;
+  int width = 0, height = 0;  // of the window surface
+  int video_mode = 0;
+  std::uint8_t colour_select = 0;
+  int crt_position = 0;
+  std::array<std::uint8_t, CgaMemorySize> memory{};
+  std::array<std::array<char, TextColumns>, TextRows> text{};
+};
+ShownPicture Shown;
+
+// Whether the window already shows what a draw would show now on a
+// surface of `width` x `height`.
+bool picture_already_shown(int width, int height) {
+  if (!Shown.valid || Shown.width != width || Shown.height != height || Shown.video_mode != BiosVideoMode) return false;
+  if (BiosVideoMode != GraphicsMode) return Shown.text == TextScreen;
+  return Shown.colour_select == CgaColourSelect && Shown.crt_position == CrtHorizontalPosition &&
+         Shown.memory == CgaMemory;
+}
+
+// Notes what the window shows after a draw on a `width` x `height` surface.
+void remember_shown_picture(int width, int height) {
+  Shown.valid = true;
+  Shown.width = width;
+  Shown.height = height;
+  Shown.video_mode = BiosVideoMode;
+  Shown.colour_select = CgaColourSelect;
+  Shown.crt_position = CrtHorizontalPosition;
+  if (BiosVideoMode == GraphicsMode) {
+    Shown.memory = CgaMemory;
+  } else {
+    Shown.text = TextScreen;
+  }
+}
 
 // The picture before scaling: 320x200 in graphics mode, 640x250 in text mode.
 std::vector<Uint32> Source;
@@ -99,6 +138,7 @@ void draw() {
   SDL_Surface* target = Sdl.GetWindowSurface(Window);
   if (!target) return;
   const int width = target->w, height = target->h;
+  if (picture_already_shown(width, height)) return;
   if (!Canvas || Canvas->w != width || Canvas->h != height) {
     if (Canvas) Sdl.FreeSurface(Canvas);
     Canvas = Sdl.CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -131,6 +171,7 @@ void draw() {
   Sdl.UnlockSurface(Canvas);
   Sdl.UpperBlit(Canvas, nullptr, target, nullptr);
   Sdl.UpdateWindowSurface(Window);
+  remember_shown_picture(width, height);
 }
 
 // Types a key word; true, so that a key handler can answer with it.
@@ -243,6 +284,7 @@ void handle_event(const SDL_Event& event) {
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_SHOWN) {
         DrawPending = true;
+        Shown.valid = false;
       }
       break;
     case SDL_KEYDOWN:
@@ -288,6 +330,7 @@ WindowOpening desktop_open(int width, int height, bool live_keys, std::string& m
   LiveKeys = live_keys;
   Closed = false;
   SuppressText = false;
+  Shown.valid = false;
   draw();
   return WindowOpening::Opened;
 }
