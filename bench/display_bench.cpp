@@ -1,11 +1,13 @@
 // Costs of the expression display: laying out and drawing a typical
-// calculator result, a fraction with radicals, and a matrix, as the E
-// window does for each new expression (measures first, then the drawing).
+// calculator result, a fraction with radicals, a matrix and chains of
+// powers, as the E window does for each new expression (measures first,
+// then the drawing).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "lisp/builtins.h"
+#include "lisp/identifiers.h"
 #include "lisp/reader.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
@@ -30,9 +32,8 @@ LispValue fresh_form(const std::string& text) {
   return element(0);
 }
 
-// Measures and draws `text`'s form at the bottom left of the screen.
-void lay_out_and_draw(benchmark::State& state, const std::string& text) {
-  LispValue expression = fresh_form(text);
+// Measures and draws `expression` at the bottom left of the screen.
+void lay_out_and_draw(benchmark::State& state, LispValue expression) {
   GraphicsContext context = full_screen_context();
   for (auto _ : state) {
     int height = expr_height(expression);
@@ -44,6 +45,9 @@ void lay_out_and_draw(benchmark::State& state, const std::string& text) {
   }
   benchmark::DoNotOptimize(display_memory()[0]);
 }
+
+// The same for the form printed as `text`.
+void lay_out_and_draw(benchmark::State& state, const std::string& text) { lay_out_and_draw(state, fresh_form(text)); }
 
 // 3x^2 - 2x/(x + 1) + sin^2(x) = 5
 void BM_CalculatorExpression(benchmark::State& state) {
@@ -68,5 +72,22 @@ void BM_Matrix(benchmark::State& state) {
                    " (NEG 1) 4 (PROD 2 y) 100)))");
 }
 BENCHMARK(BM_Matrix)->Unit(benchmark::kMicrosecond);
+
+// x raised to y, and that to y again, state.range(0) times: the chain the
+// RAISETO command builds. Laying it out is linear in its length.
+void BM_PowerChain(benchmark::State& state) {
+  lisp_initialise();
+  bind_engine_natives();
+  LPUSH(character('x'));
+  for (int i = 0; i < state.range(0); ++i) {
+    LPUSH(id::PWR);
+    SWAP();
+    LPUSH(character('y'));
+    LIST3();
+  }
+  lay_out_and_draw(state, element(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PowerChain)->RangeMultiplier(4)->Range(16, 1024)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

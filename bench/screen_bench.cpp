@@ -1,10 +1,12 @@
 // Costs of the screen layer's hot paths: one character, clearing a window,
-// and a full screen of text composed off-screen and copied to the display.
+// moving blocks that do not start or end on a byte, and a full screen of
+// text composed off-screen and copied to the display.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 
+#include "screen/blocks.h"
 #include "screen/characters.h"
 #include "screen/frame_buffer.h"
 #include "screen/graphics_context.h"
@@ -37,6 +39,27 @@ void BM_ClearWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ClearWindow);
+
+// The E window's scroll for a new expression: its inner area (x 1 to 318,
+// not whole bytes) moved up by a line and a gap.
+void BM_ScrollExpressionWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    move_block(1, 197 - 13, 318, 174 - 13, 0, 13);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScrollExpressionWindow);
+
+// A block moved sideways by a number of pixels that is not a multiple of
+// four: every byte is made of two shifted ones.
+void BM_MoveBlockSideways(benchmark::State& state) {
+  for (auto _ : state) {
+    move_block(3, 150, 200, 100, 5, 0);
+    move_block(8, 150, 200, 100, -5, 0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MoveBlockSideways);
 
 // A full screen: 20 lines of 40 characters composed in the window memory,
 // then shown in one copy.

@@ -66,6 +66,26 @@ void copy_row_bytes(const std::uint8_t* source_row, std::uint8_t* target_row, in
   put_masked(last, shifted(last), byte_span_mask(0, right & 3));
 }
 
+// The same for a shift by whole bytes between two different rows: the
+// bytes are copied as they are, the edge bytes under their masks.
+void copy_row_whole_bytes(const std::uint8_t* source_row, std::uint8_t* target_row, int x, int width, int dx) {
+  const int left = x + dx;
+  const int right = left + width - 1;
+  const int first = left / 4;
+  const int last = right / 4;
+  const int bytes_moved = dx / 4;  // source byte b - bytes_moved goes to target byte b
+  auto put_masked = [target_row, source_row, bytes_moved](int b, std::uint8_t mask) {
+    target_row[b] = static_cast<std::uint8_t>((target_row[b] & ~mask) | (source_row[b - bytes_moved] & mask));
+  };
+  if (first == last) {
+    put_masked(first, byte_span_mask(left & 3, right & 3));
+    return;
+  }
+  put_masked(first, byte_span_mask(left & 3, 3));
+  std::memcpy(target_row + first + 1, source_row + first + 1 - bytes_moved, static_cast<std::size_t>(last - first - 1));
+  put_masked(last, byte_span_mask(0, right & 3));
+}
+
 }  // namespace
 
 // Copies the rectangle row by row, in the order that survives overlap.
@@ -79,9 +99,16 @@ void move_block(int x, int y, int width, int height, int dx, int dy) {
   std::uint8_t* target = drawing_target();
   // Moving up, the top rows go first; moving down, the bottom rows: a row
   // is always read before the copy of another row lands on it.
+  const bool whole_bytes_between_rows = dx % 4 == 0 && dy != 0;
   for (int k = 0; k < height; ++k) {
     const int source_y = dy > 0 ? top - k : bottom + k;
-    copy_row_bytes(target + RowOffset[source_y], target + RowOffset[source_y + dy], x, width, dx);
+    const std::uint8_t* source_row = target + RowOffset[source_y];
+    std::uint8_t* target_row = target + RowOffset[source_y + dy];
+    if (whole_bytes_between_rows) {
+      copy_row_whole_bytes(source_row, target_row, x, width, dx);
+    } else {
+      copy_row_bytes(source_row, target_row, x, width, dx);
+    }
   }
 }
 
