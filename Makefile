@@ -61,9 +61,9 @@ test-asan: deps
 
 test: test-plain test-asan
 
-# The peers the calculus comparison runs beside VELMAR; only `make bench`
-# needs them.
-BENCH_PEER_PACKAGES = maxima python3-sympy
+# What only `make bench` needs: the peers the comparisons run beside VELMAR,
+# and GNU time for the batch figures' peak memory.
+BENCH_PEER_PACKAGES = maxima python3-sympy time
 
 bench-peers:
 	-@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PEER_PACKAGES)"
@@ -73,6 +73,8 @@ bench: deps bench-peers
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/velmar_bench
 	python3 bench/compare_calculus.py $(BENCH_BUILD)/velmar
+	bench/batch_bench.sh $(BENCH_BUILD)/velmar
+	bench/compare_maxima.sh $(BENCH_BUILD)/velmar
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
