@@ -14,20 +14,9 @@
 # bench/batch_corpus.txt beside this script. RUNS sets the runs per figure.
 set -eu
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/timing.sh"
-program=${1:-build-bench/velmar}
-corpus=${2:-$here/batch_corpus.txt}
+. "$(dirname "$0")/batch_common.sh"
 runs=${RUNS:-7}
 
-if [ ! -x "$program" ]; then
-  echo "No program at $program: run \`make bench\` first." >&2
-  exit 1
-fi
-if [ ! -r "$corpus" ]; then
-  echo "Cannot read the corpus $corpus." >&2
-  exit 1
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

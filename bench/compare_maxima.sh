@@ -12,16 +12,9 @@
 # Needs Debian's maxima (`make bench` installs it). RUNS sets the runs.
 set -eu
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/timing.sh"
-program=${1:-build-bench/velmar}
-corpus=${2:-$here/batch_corpus.txt}
+. "$(dirname "$0")/batch_common.sh"
 runs=${RUNS:-5}
 
-if [ ! -x "$program" ]; then
-  echo "No program at $program: run \`make bench\` first." >&2
-  exit 1
-fi
 if ! command -v maxima >/dev/null 2>&1; then
   echo "Maxima is not installed: apt-get install maxima (make bench installs it)." >&2
   exit 1

@@ -101,6 +101,20 @@ inline constexpr std::uint8_t KeptWidth = 1, KeptBox = 2, KeptMinus = 4, KeptDig
 // earlier scope; nullptr outside every scope.
 KeptMeasures* kept_measures(LispValue form);
 
+// The measure `field` (known by `bit`) of the pair `form`: the kept one,
+// or measure() kept for the rest of the scope.
+template <typename Value, typename Measure>
+Value kept_or_measured(LispValue form, std::uint8_t bit, Value KeptMeasures::*field, Measure measure) {
+  if (const KeptMeasures* kept = kept_measures(form); kept && (kept->known & bit)) return kept->*field;
+  const Value value = measure();
+  // Measuring may have begun a fresh scope (a collection): look again.
+  if (KeptMeasures* kept = kept_measures(form)) {
+    kept->*field = value;
+    kept->known |= bit;
+  }
+  return value;
+}
+
 // ---- drawing steps ----------------------------------------------------------------
 
 void draw_form(GraphicsContext& context, LispValue x);

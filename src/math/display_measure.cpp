@@ -205,26 +205,14 @@ int width_of(LispValue x) {
   check_machine_stack();
   LispValue resolved = looked_through(x);
   if (!is_pair(resolved)) return atom_width(resolved);
-  if (const KeptMeasures* kept = kept_measures(resolved); kept && (kept->known & KeptWidth)) return kept->width;
-  const int width = form_width(resolved);
-  if (KeptMeasures* kept = kept_measures(resolved)) {
-    kept->width = width;
-    kept->known |= KeptWidth;
-  }
-  return width;
+  return kept_or_measured(resolved, KeptWidth, &KeptMeasures::width, [resolved] { return form_width(resolved); });
 }
 
 Box box_of(LispValue x) {
   check_machine_stack();
   LispValue resolved = looked_through(x);
   if (!is_pair(resolved)) return is_text(resolved) ? text_box(resolved) : AtomBox;
-  if (const KeptMeasures* kept = kept_measures(resolved); kept && (kept->known & KeptBox)) return kept->box;
-  const Box box = form_box(resolved);
-  if (KeptMeasures* kept = kept_measures(resolved)) {
-    kept->box = box;
-    kept->known |= KeptBox;
-  }
-  return box;
+  return kept_or_measured(resolved, KeptBox, &KeptMeasures::box, [resolved] { return form_box(resolved); });
 }
 
 int operand_width(LispValue x, int strength, bool minus) {

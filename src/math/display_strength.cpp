@@ -198,22 +198,15 @@ LeadingStep digit_step(LispValue x) {
 bool leading_answer(LispValue expression, LeadingStep (*step)(LispValue), std::uint8_t bit,
                     bool KeptMeasures::*field) {
   const LispValue start = without_colour(expression);
-  if (const KeptMeasures* kept = kept_measures(start); kept && (kept->known & bit)) return kept->*field;
-  bool answer = false;
-  LispValue x = start;
-  for (int i = 0; i < ListWalkLimit; ++i) {
-    const LeadingStep next = step(x);
-    if (next.decided) {
-      answer = next.answer;
-      break;
+  return kept_or_measured(start, bit, field, [start, step] {
+    LispValue x = start;
+    for (int i = 0; i < ListWalkLimit; ++i) {
+      const LeadingStep next = step(x);
+      if (next.decided) return next.answer;
+      x = next.next;
     }
-    x = next.next;
-  }
-  if (KeptMeasures* kept = kept_measures(start)) {
-    kept->*field = answer;
-    kept->known |= bit;
-  }
-  return answer;
+    return false;
+  });
 }
 
 }  // namespace

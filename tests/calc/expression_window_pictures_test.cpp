@@ -5,7 +5,6 @@
 // it leaves must equal the stored NAME.png pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "platform/snapshot.h"
 #include "support/run_program.h"
 #include "support/temp_directory.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -79,12 +79,8 @@ TEST_P(ExpressionWindowPicture, EqualsTheStoredPicture) {
                           << " from the top";
 }
 
-// The case's name, letters, digits and underscores only.
-std::string picture_case_name(const ::testing::TestParamInfo<PictureCase>& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-}
+// The case's name, made a test name.
+std::string picture_case_name(const ::testing::TestParamInfo<PictureCase>& info) { return test_name_from(info.param.name); }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExpressionWindowPicture, ::testing::ValuesIn(PictureCases), picture_case_name);
 

@@ -9,7 +9,6 @@
 
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -79,12 +79,8 @@ TEST_P(WindowLibrary, AWindowWithoutItsLibraryIsRefusedWith64) {
   EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
-// The case's name, letters, digits and underscores only.
-std::string refused_window_name(const ::testing::TestParamInfo<RefusedWindow>& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-}
+// The case's name, made a test name.
+std::string refused_window_name(const ::testing::TestParamInfo<RefusedWindow>& info) { return test_name_from(info.param.name); }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, WindowLibrary, ::testing::ValuesIn(RefusedWindows), refused_window_name);
 

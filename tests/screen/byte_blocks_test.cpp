@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "screen/lines.h"
 #include "screen/save_service.h"
 #include "screen_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -145,6 +145,33 @@ int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
   return -1;
 }
 
+// A rectangle by two corners, (x1, y1) its top left.
+struct Corners {
+  int x1, y1, x2, y2;
+};
+
+// A random rectangle of the situation whose left edge and width are
+// `left_remainder` and `width_remainder` past a multiple of four.
+Corners rectangle_of(std::mt19937& random, const Situation& s, int left_remainder, int width_remainder) {
+  const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
+  const int y1 = draw_between(random, s.top_low, s.top_high);
+  const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
+  const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
+  return {x1, y1, x2, y2};
+}
+
+// Calls check(rectangle, left remainder, width remainder) with a random
+// rectangle of the situation for every alignment of its left edge and its
+// width within a byte.
+template <typename Check>
+void for_every_alignment(std::mt19937& random, const Situation& s, Check check) {
+  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
+    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
+      check(rectangle_of(random, s, left_remainder, width_remainder), left_remainder, width_remainder);
+    }
+  }
+}
+
 class ByteBlocks : public ScreenTest, public ::testing::WithParamInterface<Situation> {
  protected:
   // Runs `operation` on `reference` and on the display from the same
@@ -187,25 +214,16 @@ TEST_P(ByteBlocks, MoveBlockMovesWhatThePixelsSay) {
 }
 
 TEST_P(ByteBlocks, FillRectangleFillsWhatThePixelsSay) {
-  const Situation& s = GetParam();
   std::mt19937 random(0x5EED0002);
-  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
-    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
-      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
-      const int y1 = draw_between(random, s.top_low, s.top_high);
-      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
-      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
-      const int colour = draw_between(random, 0, 3);
-      // The corners come in either order.
-      const bool swapped = (left_remainder + width_remainder) % 2 == 1;
-      const int from_x = swapped ? x2 : x1, to_x = swapped ? x1 : x2;
-      const int from_y = swapped ? y2 : y1, to_y = swapped ? y1 : y2;
-      EXPECT_TRUE(same_frames(
-          random, [&] { fill_rectangle(from_x, from_y, to_x, to_y, colour); },
-          [&] { fill_rectangle_by_pixels(from_x, from_y, to_x, to_y, colour); }))
-          << "fill_rectangle(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ", " << colour << ")";
-    }
-  }
+  for_every_alignment(random, GetParam(), [&](Corners r, int left_remainder, int width_remainder) {
+    const int colour = draw_between(random, 0, 3);
+    // The corners come in either order.
+    if ((left_remainder + width_remainder) % 2 == 1) r = {r.x2, r.y2, r.x1, r.y1};
+    EXPECT_TRUE(same_frames(
+        random, [&] { fill_rectangle(r.x1, r.y1, r.x2, r.y2, colour); },
+        [&] { fill_rectangle_by_pixels(r.x1, r.y1, r.x2, r.y2, colour); }))
+        << "fill_rectangle(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ", " << colour << ")";
+  });
 }
 
 // Solid one-pixel lines along a row or a column, in both directions, within
@@ -213,117 +231,93 @@ TEST_P(ByteBlocks, FillRectangleFillsWhatThePixelsSay) {
 TEST_P(ByteBlocks, StraightSolidLinesDrawWhatThePixelsSay) {
   const Situation& s = GetParam();
   std::mt19937 random(0x5EED0004);
-  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
-    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
-      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
-      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
-      const int y1 = draw_between(random, s.top_low, s.top_high);
-      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
-      GraphicsContext line_context = full_screen_context();
-      set_clip(line_context, x1 + s.dx_low, y1 + s.dy_high, x2 + s.dx_high, y2 + s.dy_low);
-      set_foreground(line_context, draw_between(random, 0, 3));
-      set_write_mode(line_context, left_remainder % 2 == 0 ? ReplaceMode : TransparentMode);
-      const bool along_row = width_remainder % 2 == 0;
-      const bool backwards = (left_remainder + width_remainder) % 3 == 0;
-      int from_x = x1, from_y = y1, to_x = along_row ? x2 : x1, to_y = along_row ? y1 : y2;
-      if (backwards) {
-        std::swap(from_x, to_x);
-        std::swap(from_y, to_y);
-      }
-      EXPECT_TRUE(same_frames(
-          random, [&] { draw_line(line_context, from_x, from_y, to_x, to_y); },
-          [&] { straight_line_by_pixels(line_context, from_x, from_y, to_x, to_y); }))
-          << "draw_line(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ") in clip ("
-          << line_context.clip_left << ", " << line_context.clip_top << ", " << line_context.clip_right << ", "
-          << line_context.clip_bottom << ")";
+  for_every_alignment(random, s, [&](Corners r, int left_remainder, int width_remainder) {
+    GraphicsContext line_context = full_screen_context();
+    set_clip(line_context, r.x1 + s.dx_low, r.y1 + s.dy_high, r.x2 + s.dx_high, r.y2 + s.dy_low);
+    set_foreground(line_context, draw_between(random, 0, 3));
+    set_write_mode(line_context, left_remainder % 2 == 0 ? ReplaceMode : TransparentMode);
+    const bool along_row = width_remainder % 2 == 0;
+    const bool backwards = (left_remainder + width_remainder) % 3 == 0;
+    int from_x = r.x1, from_y = r.y1, to_x = along_row ? r.x2 : r.x1, to_y = along_row ? r.y1 : r.y2;
+    if (backwards) {
+      std::swap(from_x, to_x);
+      std::swap(from_y, to_y);
     }
-  }
+    EXPECT_TRUE(same_frames(
+        random, [&] { draw_line(line_context, from_x, from_y, to_x, to_y); },
+        [&] { straight_line_by_pixels(line_context, from_x, from_y, to_x, to_y); }))
+        << "draw_line(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ") in clip ("
+        << line_context.clip_left << ", " << line_context.clip_top << ", " << line_context.clip_right << ", "
+        << line_context.clip_bottom << ")";
+  });
 }
 
 // The key-guide service saves the area under a window, the picture
 // changes, and the area comes back: only its pixels, the neighbours that
 // share its edge bytes left as they are.
 TEST_P(ByteBlocks, SavedAreasComeBackAsThePixelsSay) {
-  const Situation& s = GetParam();
   std::mt19937 random(0x5EED0003);
-  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
-    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
-      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
-      const int y1 = draw_between(random, s.top_low, s.top_high);
-      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
-      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
-      const std::uint32_t picture_seed = random();
-      // Saved from one random picture, put back onto another.
-      auto changed_picture = [&] {
-        std::mt19937 later(picture_seed);
-        fill_randomly(later, drawing_target());
-      };
-      EXPECT_TRUE(same_frames(
-          random,
-          [&] {
-            reset_key_guide_service();
-            const int handle = save_area(CgaMemory.data(), x1, y1, x2, y2);
-            changed_picture();
-            restore_area(handle, CgaMemory.data());
-            release_area(handle, CgaMemory.data());
-          },
-          [&] {
-            const PixelArea saved = save_area_by_pixels(x1, y1, x2, y2);
-            changed_picture();
-            restore_area_by_pixels(saved);
-          }))
-          << "area (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
-    }
-  }
+  for_every_alignment(random, GetParam(), [&](Corners r, int, int) {
+    const std::uint32_t picture_seed = random();
+    // Saved from one random picture, put back onto another.
+    auto changed_picture = [&] {
+      std::mt19937 later(picture_seed);
+      fill_randomly(later, drawing_target());
+    };
+    EXPECT_TRUE(same_frames(
+        random,
+        [&] {
+          reset_key_guide_service();
+          const int handle = save_area(CgaMemory.data(), r.x1, r.y1, r.x2, r.y2);
+          changed_picture();
+          restore_area(handle, CgaMemory.data());
+          release_area(handle, CgaMemory.data());
+        },
+        [&] {
+          const PixelArea saved = save_area_by_pixels(r.x1, r.y1, r.x2, r.y2);
+          changed_picture();
+          restore_area_by_pixels(saved);
+        }))
+        << "area (" << r.x1 << ", " << r.y1 << ") to (" << r.x2 << ", " << r.y2 << ")";
+  });
 }
 
 // A rectangle of one picture copied into another, and the comparison of
 // two pictures within a rectangle.
 TEST_P(ByteBlocks, FrameRectanglesCopyAndCompareAsThePixelsSay) {
-  const Situation& s = GetParam();
   std::mt19937 random(0x5EED0005);
-  for (int left_remainder = 0; left_remainder < 4; ++left_remainder) {
-    for (int width_remainder = 0; width_remainder < 4; ++width_remainder) {
-      const int x1 = with_remainder(draw_between(random, s.left_low, s.left_high), left_remainder);
-      const int y1 = draw_between(random, s.top_low, s.top_high);
-      const int x2 = x1 + with_remainder(draw_between(random, s.width_low, s.width_high), width_remainder) - 1;
-      const int y2 = y1 - draw_between(random, s.height_low, s.height_high) + 1;
-      Frame other;
-      fill_randomly(random, other.data());
-      EXPECT_TRUE(same_frames(
-          random, [&] { copy_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2); },
-          [&] {
-            const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
-            for (int y = area.bottom; y <= area.top; ++y) {
-              for (int x = area.left; x <= area.right; ++x) store_pixel(x, y, pixel_at(other.data(), x, y));
-            }
-          }))
-          << "rectangle (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
-      // After the copy the two agree inside the rectangle; one pixel
-      // changed inside it, or none outside it, is seen or ignored.
-      EXPECT_TRUE(same_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2));
-      const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
-      const int inside_x = draw_between(random, area.left, area.right);
-      const int inside_y = draw_between(random, area.bottom, area.top);
-      const int old_colour = pixel_at(CgaMemory.data(), inside_x, inside_y);
-      store_pixel(inside_x, inside_y, old_colour ^ 1);
-      EXPECT_FALSE(same_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2))
-          << "pixel (" << inside_x << ", " << inside_y << ") changed inside";
-      store_pixel(inside_x, inside_y, old_colour);
-      if (area.left > 0) {
-        store_pixel(area.left - 1, area.top, pixel_at(CgaMemory.data(), area.left - 1, area.top) ^ 2);
-        EXPECT_TRUE(same_frame_rectangle(other.data(), CgaMemory.data(), x1, y1, x2, y2)) << "pixel left of it changed";
-      }
+  for_every_alignment(random, GetParam(), [&](Corners r, int, int) {
+    Frame other;
+    fill_randomly(random, other.data());
+    const ScreenRect area = screen_rect_clamped(r.x1, r.y1, r.x2, r.y2);
+    EXPECT_TRUE(same_frames(
+        random, [&] { copy_frame_rectangle(other.data(), CgaMemory.data(), r.x1, r.y1, r.x2, r.y2); },
+        [&] {
+          for (int y = area.bottom; y <= area.top; ++y) {
+            for (int x = area.left; x <= area.right; ++x) store_pixel(x, y, pixel_at(other.data(), x, y));
+          }
+        }))
+        << "rectangle (" << r.x1 << ", " << r.y1 << ") to (" << r.x2 << ", " << r.y2 << ")";
+    // After the copy the two agree inside the rectangle; one pixel changed
+    // inside it is seen, one changed beside it is not.
+    EXPECT_TRUE(same_frame_rectangle(other.data(), CgaMemory.data(), r.x1, r.y1, r.x2, r.y2));
+    const int inside_x = draw_between(random, area.left, area.right);
+    const int inside_y = draw_between(random, area.bottom, area.top);
+    const int old_colour = pixel_at(CgaMemory.data(), inside_x, inside_y);
+    store_pixel(inside_x, inside_y, old_colour ^ 1);
+    EXPECT_FALSE(same_frame_rectangle(other.data(), CgaMemory.data(), r.x1, r.y1, r.x2, r.y2))
+        << "pixel (" << inside_x << ", " << inside_y << ") changed inside";
+    store_pixel(inside_x, inside_y, old_colour);
+    if (area.left > 0) {
+      store_pixel(area.left - 1, area.top, pixel_at(CgaMemory.data(), area.left - 1, area.top) ^ 2);
+      EXPECT_TRUE(same_frame_rectangle(other.data(), CgaMemory.data(), r.x1, r.y1, r.x2, r.y2))
+          << "pixel left of it changed";
     }
-  }
+  });
 }
 
-// The situation's name, letters, digits and underscores only.
-std::string situation_name(const ::testing::TestParamInfo<Situation>& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-}
+// The case's name, made a test name.
+std::string situation_name(const ::testing::TestParamInfo<Situation>& info) { return test_name_from(info.param.name); }
 
 INSTANTIATE_TEST_SUITE_P(Situations, ByteBlocks, ::testing::ValuesIn(Situations), situation_name);
 

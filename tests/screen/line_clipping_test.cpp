@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "screen/frame_buffer.h"
 #include "screen/lines.h"
 #include "screen_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -112,12 +112,8 @@ TEST_P(LineClipping, LinesDrawWhatSteppingEveryPointDraws) {
   }
 }
 
-// The case's name, letters, digits and underscores only.
-std::string line_case_name(const ::testing::TestParamInfo<LineCase>& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-}
+// The case's name, made a test name.
+std::string line_case_name(const ::testing::TestParamInfo<LineCase>& info) { return test_name_from(info.param.name); }
 
 INSTANTIATE_TEST_SUITE_P(Reaches, LineClipping, ::testing::ValuesIn(LineCases), line_case_name);
 

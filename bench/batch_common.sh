@@ -1,8 +1,21 @@
-# Timing helpers of the batch benchmarks, sourced by batch_bench.sh and
-# compare_maxima.sh. Times are whole processes measured by the shell's
+# What the batch benchmarks share, sourced by batch_bench.sh and
+# compare_maxima.sh: their arguments (the program and the corpus) and the
+# timing helpers. Times are whole processes measured by the shell's
 # microsecond clock, in microseconds.
 
 export LC_ALL=C  # EPOCHREALTIME with a decimal point
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=${1:-build-bench/velmar}
+corpus=${2:-$here/batch_corpus.txt}
+if [ ! -f "$program" ] || [ ! -x "$program" ]; then
+  echo "No program at $program: run \`make bench\` first." >&2
+  exit 1
+fi
+if [ ! -r "$corpus" ]; then
+  echo "Cannot read the corpus $corpus." >&2
+  exit 1
+fi
 
 # Microseconds in a reading of the shell's clock ($EPOCHREALTIME).
 in_microseconds() { echo $((10#${1%.*} * 1000000 + 10#${1#*.})); }
