@@ -21,6 +21,7 @@
 #include "screen/frame_buffer.h"
 #include "screen/lines.h"
 #include "screen/save_service.h"
+#include "pixel_reference.h"
 #include "screen_fixture.h"
 #include "support/test_names.h"
 
@@ -123,27 +124,9 @@ const Situation Situations[] = {
     {"landing off the screen", 0, 300, 20, 199, 1, 20, 1, 20, 320, 400, -5, 5},
 };
 
-// A frame buffer of random bytes.
-void fill_randomly(std::mt19937& random, std::uint8_t* frame) {
-  for (int i = 0; i < FrameBufferSize; ++i) frame[i] = static_cast<std::uint8_t>(random());
-}
-
-// A number within [low, high].
-int draw_between(std::mt19937& random, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(random);
-}
-
 // `value` moved up by the least amount (0..3) that gives it the remainder
 // `wanted` modulo 4.
 int with_remainder(int value, int wanted) { return value + (((wanted - value) % 4) + 4) % 4; }
-
-// The first byte where two frames differ, or -1.
-int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
-  for (int i = 0; i < FrameBufferSize; ++i) {
-    if (a[i] != b[i]) return i;
-  }
-  return -1;
-}
 
 // A rectangle by two corners, (x1, y1) its top left.
 struct Corners {
@@ -172,25 +155,7 @@ void for_every_alignment(std::mt19937& random, const Situation& s, Check check) 
   }
 }
 
-class ByteBlocks : public ScreenTest, public ::testing::WithParamInterface<Situation> {
- protected:
-  // Runs `operation` on `reference` and on the display from the same
-  // random picture and says where they first differ.
-  template <typename ByteWise, typename ByPixels>
-  ::testing::AssertionResult same_frames(std::mt19937& random, ByteWise byte_wise, ByPixels by_pixels) {
-    fill_randomly(random, CgaMemory.data());
-    Frame expected;
-    std::memcpy(expected.data(), CgaMemory.data(), FrameBufferSize);
-    set_drawing_target(expected.data());
-    by_pixels();
-    reset_drawing_target();
-    byte_wise();
-    const int at = first_difference(CgaMemory.data(), expected.data());
-    if (at < 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "frame byte " << at << " is " << int{CgaMemory[at]} << ", the pixels say "
-                                         << int{expected[at]};
-  }
-};
+class ByteBlocks : public ScreenTest, public ::testing::WithParamInterface<Situation> {};
 
 TEST_P(ByteBlocks, MoveBlockMovesWhatThePixelsSay) {
   const Situation& s = GetParam();
@@ -204,7 +169,7 @@ TEST_P(ByteBlocks, MoveBlockMovesWhatThePixelsSay) {
         const int height = draw_between(random, s.height_low, s.height_high);
         const int dx = with_remainder(draw_between(random, s.dx_low, s.dx_high), shift_remainder);
         const int dy = draw_between(random, s.dy_low, s.dy_high);
-        EXPECT_TRUE(same_frames(
+        EXPECT_TRUE(draw_the_same(
             random, [&] { move_block(x, y, width, height, dx, dy); },
             [&] { move_block_by_pixels(x, y, width, height, dx, dy); }))
             << "move_block(" << x << ", " << y << ", " << width << ", " << height << ", " << dx << ", " << dy << ")";
@@ -219,7 +184,7 @@ TEST_P(ByteBlocks, FillRectangleFillsWhatThePixelsSay) {
     const int colour = draw_between(random, 0, 3);
     // The corners come in either order.
     if ((left_remainder + width_remainder) % 2 == 1) r = {r.x2, r.y2, r.x1, r.y1};
-    EXPECT_TRUE(same_frames(
+    EXPECT_TRUE(draw_the_same(
         random, [&] { fill_rectangle(r.x1, r.y1, r.x2, r.y2, colour); },
         [&] { fill_rectangle_by_pixels(r.x1, r.y1, r.x2, r.y2, colour); }))
         << "fill_rectangle(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ", " << colour << ")";
@@ -243,7 +208,7 @@ TEST_P(ByteBlocks, StraightSolidLinesDrawWhatThePixelsSay) {
       std::swap(from_x, to_x);
       std::swap(from_y, to_y);
     }
-    EXPECT_TRUE(same_frames(
+    EXPECT_TRUE(draw_the_same(
         random, [&] { draw_line(line_context, from_x, from_y, to_x, to_y); },
         [&] { straight_line_by_pixels(line_context, from_x, from_y, to_x, to_y); }))
         << "draw_line(" << from_x << ", " << from_y << ", " << to_x << ", " << to_y << ") in clip ("
@@ -264,7 +229,7 @@ TEST_P(ByteBlocks, SavedAreasComeBackAsThePixelsSay) {
       std::mt19937 later(picture_seed);
       fill_randomly(later, drawing_target());
     };
-    EXPECT_TRUE(same_frames(
+    EXPECT_TRUE(draw_the_same(
         random,
         [&] {
           reset_key_guide_service();
@@ -290,7 +255,7 @@ TEST_P(ByteBlocks, FrameRectanglesCopyAndCompareAsThePixelsSay) {
     Frame other;
     fill_randomly(random, other.data());
     const ScreenRect area = screen_rect_clamped(r.x1, r.y1, r.x2, r.y2);
-    EXPECT_TRUE(same_frames(
+    EXPECT_TRUE(draw_the_same(
         random, [&] { copy_frame_rectangle(other.data(), CgaMemory.data(), r.x1, r.y1, r.x2, r.y2); },
         [&] {
           for (int y = area.bottom; y <= area.top; ++y) {

@@ -4,14 +4,13 @@
 // screen's edges (fixed seeds), compared over the whole frame buffer.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
 #include "screen/characters.h"
 #include "screen/font.h"
 #include "screen/frame_buffer.h"
+#include "pixel_reference.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -45,30 +44,19 @@ using GlyphReference = ScreenTest;
 
 TEST_F(GlyphReference, CharactersDrawWhatThePixelsSay) {
   std::mt19937 random(0x61F0A11u);
-  auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   for (int trial = 0; trial < 3000; ++trial) {
-    GraphicsContext glyph_context = full_screen_context();
-    set_clip(glyph_context, between(0, 160), between(100, 199), between(150, 319), between(0, 90));
-    set_foreground(glyph_context, between(0, 3));
-    set_background(glyph_context, between(0, 3));
-    set_write_mode(glyph_context, trial % 4);
+    GraphicsContext glyph_context = random_context(random);
     // Around the clip's edges and past the screen's, every alignment.
-    const int x = trial % 3 == 0 ? glyph_context.clip_left + between(-9, 2)
-                  : trial % 3 == 1 ? glyph_context.clip_right + between(-9, 2)
-                                   : between(-10, 322);
-    const int y = trial % 2 == 0 ? glyph_context.clip_top + between(-2, 11) : between(-3, 210);
+    const int x = trial % 3 == 0 ? glyph_context.clip_left + draw_between(random, -9, 2)
+                  : trial % 3 == 1 ? glyph_context.clip_right + draw_between(random, -9, 2)
+                                   : draw_between(random, -10, 322);
+    const int y = trial % 2 == 0 ? glyph_context.clip_top + draw_between(random, -2, 11) : draw_between(random, -3, 210);
     move_cursor(glyph_context, x, y);
-    const auto code = static_cast<std::uint8_t>(between(0x11, 0xFF));  // no control codes
-
-    for (int i = 0; i < FrameBufferSize; ++i) CgaMemory[i] = static_cast<std::uint8_t>(random());
-    std::array<std::uint8_t, FrameBufferSize> expected;
-    std::memcpy(expected.data(), CgaMemory.data(), FrameBufferSize);
+    const auto code = static_cast<std::uint8_t>(draw_between(random, 0x11, 0xFF));  // no control codes
     GraphicsContext reference_context = glyph_context;
-    set_drawing_target(expected.data());
-    put_character_by_pixels(reference_context, code);
-    reset_drawing_target();
-    put_character(glyph_context, code);
-    ASSERT_EQ(std::memcmp(CgaMemory.data(), expected.data(), FrameBufferSize), 0)
+    ASSERT_TRUE(draw_the_same(
+        random, [&] { put_character(glyph_context, code); },
+        [&] { put_character_by_pixels(reference_context, code); }))
         << "code " << int{code} << " at (" << x << ", " << y << "), mode " << glyph_context.write_mode << ", colours "
         << glyph_context.foreground << " on " << glyph_context.background << ", clip (" << glyph_context.clip_left
         << ", " << glyph_context.clip_top << ", " << glyph_context.clip_right << ", " << glyph_context.clip_bottom

@@ -6,16 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
 
 #include "screen/frame_buffer.h"
 #include "screen/lines.h"
+#include "pixel_reference.h"
 #include "screen_fixture.h"
 #include "support/test_names.h"
 
@@ -81,12 +80,9 @@ class LineClipping : public ScreenTest, public ::testing::WithParamInterface<Lin
 TEST_P(LineClipping, LinesDrawWhatSteppingEveryPointDraws) {
   const int reach = GetParam().reach;
   std::mt19937 random(0x11AE0000u + static_cast<unsigned>(reach));
-  auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto between = [&random](int low, int high) { return draw_between(random, low, high); };
   for (int trial = 0; trial < 400; ++trial) {
-    GraphicsContext line_context = full_screen_context();
-    set_clip(line_context, between(0, 200), between(100, 199), between(100, 319), between(0, 100));
-    set_foreground(line_context, between(0, 3));
-    set_write_mode(line_context, between(0, 3));
+    GraphicsContext line_context = random_context(random);
     set_line_style(line_context, between(0, 7));
     set_line_width(line_context, between(0, 3));
     const int x1 = between(-reach, ScreenRight + reach), y1 = between(-reach, ScreenTop + reach);
@@ -94,15 +90,9 @@ TEST_P(LineClipping, LinesDrawWhatSteppingEveryPointDraws) {
     // strokes of parentheses and fraction bars.
     const int x2 = trial % 3 == 0 ? x1 + between(-3, 3) : between(-reach, ScreenRight + reach);
     const int y2 = trial % 3 == 1 ? y1 + between(-3, 3) : between(-reach, ScreenTop + reach);
-
-    for (int i = 0; i < FrameBufferSize; ++i) CgaMemory[i] = static_cast<std::uint8_t>(random());
-    std::array<std::uint8_t, FrameBufferSize> expected;
-    std::memcpy(expected.data(), CgaMemory.data(), FrameBufferSize);
-    set_drawing_target(expected.data());
-    line_point_by_point(line_context, x1, y1, x2, y2);
-    reset_drawing_target();
-    draw_line(line_context, x1, y1, x2, y2);
-    ASSERT_EQ(std::memcmp(CgaMemory.data(), expected.data(), FrameBufferSize), 0)
+    ASSERT_TRUE(draw_the_same(
+        random, [&] { draw_line(line_context, x1, y1, x2, y2); },
+        [&] { line_point_by_point(line_context, x1, y1, x2, y2); }))
         << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << "), style " << line_context.line_style
         << ", width " << line_context.line_width << ", mode " << line_context.write_mode << ", clip ("
         << line_context.clip_left << ", " << line_context.clip_top << ", " << line_context.clip_right << ", "
