@@ -147,6 +147,9 @@ void make_current_expression() {
     native_return(base, NIL);
     return;
   }
+  // A picture an earlier drawing captured but never confirmed (its
+  // expression did not become current) is not this drawing's.
+  calc_screen::forget_unconfirmed_expression_picture();
   LPUSH(slot_value(base));
   draw_new_expression();
   LPOP();

@@ -73,6 +73,8 @@ void capture_expression_picture(const EntryRows& rows);
 void confirm_expression_picture();
 // Nothing is known of E's picture.
 void forget_expression_picture();
+// Forgets a captured picture that was not confirmed.
+void forget_unconfirmed_expression_picture();
 
 // The value of a text in a slot as C characters, copied into `buffer`
 // (cut to its size); empty for anything but a text.

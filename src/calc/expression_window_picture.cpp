@@ -110,4 +110,8 @@ void confirm_expression_picture() {
 
 void forget_expression_picture() { Picture.state = PictureState::Unknown; }
 
+void forget_unconfirmed_expression_picture() {
+  if (Picture.state == PictureState::Captured) Picture.state = PictureState::Unknown;
+}
+
 }  // namespace calc_screen
