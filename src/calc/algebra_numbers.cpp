@@ -29,13 +29,6 @@ constexpr double LargestTruncated = 10000000.0;
 // RANDOM's bounds lie from 0 up to below this.
 constexpr double RandomBoundLimit = 32768.0;
 
-// Replaces the value in `slot` by the same with stored values put in.
-void put_in_stored_values(int slot) {
-  LPUSH(slot_value(slot));
-  REPLACE();
-  slot_ref(slot) = LPOP();
-}
-
 // Whether x is a positive integer.
 bool is_positive_integer(LispValue x) { return is_integer(x) && integer_to_double(x) > 0.0; }
 

@@ -2,6 +2,7 @@
 // command ends after an error, and the reading of whole-number parameters.
 #pragma once
 
+#include "calc/calc_screen.h"
 #include "lisp/catch.h"
 #include "lisp/identifiers.h"
 #include "lisp/native.h"
@@ -48,6 +49,14 @@ inline bool integer_in_range(LispValue v, long least, long most, long& value) {
   if (d < static_cast<double>(least) || d > static_cast<double>(most)) return false;
   value = is_small_int(v) ? small_int_value(v) : big2long(v);
   return true;
+}
+
+// Replaces the value in `slot` by the same with the student's stored
+// values put in (REPLACE).
+inline void put_in_stored_values(int slot) {
+  LPUSH(slot_value(slot));
+  REPLACE();
+  slot_ref(slot) = LPOP();
 }
 
 // The largest count the factorial and counting commands take: their

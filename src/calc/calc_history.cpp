@@ -6,11 +6,11 @@
 #include "calc/calc_screen_internal.h"
 #include "lisp/identifiers.h"
 #include "lisp/machine_flags.h"
-#include "lisp/machine_stack.h"
 #include "lisp/native.h"
 #include "lisp/stores.h"
 #include "math/batch_text.h"
 #include "math/display.h"
+#include "math/forms.h"
 #include "platform/callouts.h"
 #include "screen/blocks.h"
 #include "screen/frame_buffer.h"
@@ -57,17 +57,6 @@ bool rows_after_new_entry(const calc_screen::EntryRows& before, const ScreenRect
     if (redrawn) after[k + 1] = moved;
   }
   return true;
-}
-
-// Whether an UNDEFINED form stands anywhere in x. Reads only.
-bool contains_undefined(LispValue x) {
-  check_machine_stack();
-  while (is_pair(x)) {
-    if (car_of(x) == id::UNDEFINED) return true;
-    if (contains_undefined(car_of(x))) return true;
-    x = cdr_of(x);
-  }
-  return false;
 }
 
 // Shows the refused expression in slot `slot` alone in the pop-up window,
@@ -141,7 +130,7 @@ void make_current_expression() {
     native_return(base, NIL);
     return;
   }
-  if (contains_undefined(slot_value(base))) {
+  if (contains_head(slot_value(base), id::UNDEFINED)) {
     if (value_cell(id::ERROR) != NIL) show_refused_expression(base);
     calc_screen::report(157);
     native_return(base, NIL);

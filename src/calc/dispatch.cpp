@@ -188,12 +188,7 @@ bool push_command_arguments(const CommandEntry& entry) {
     LPUSH(value_cell(id::DISPLAY));
     count = 1;
   }
-  for (;;) {
-    skip_blanks();
-    if (lexer_char() == 0) break;
-    read_parameter();
-    ++count;
-  }
+  while (read_next_parameter()) ++count;
   if (count == entry.param_count) return true;
   char message[64];
   parameter_message(entry, message);
@@ -390,6 +385,15 @@ void raised_line_to_text(const char* line, std::span<char> out) {
   }
   if (exponent_open) emit(')');
   out[length] = '\0';
+}
+
+// Blanks before a parameter are skipped; a parameter ends at a blank, a
+// comma or the end of the line.
+bool read_next_parameter() {
+  skip_blanks();
+  if (lexer_char() == 0) return false;
+  read_parameter();
+  return true;
 }
 
 // The name without its mark and the number of parameters to type.

@@ -70,6 +70,10 @@ void enter_calculator();
 // characters (bit 7 set, the raised blank 0xA0 excepted) becomes ^( ... ),
 // every character losing bit 7. Stops short rather than overrun `out`.
 void raised_line_to_text(const char* line, std::span<char> out);
+// Reads the next command parameter of the line the lexer points at, in
+// parameter mode, and pushes its prefix form; false, with nothing pushed,
+// when only blanks are left. A syntax error reports and throws to SMERROR.
+bool read_next_parameter();
 // The message for a wrong number of parameters, "%s needs %d parameter(s).",
 // into `out`.
 void parameter_message(const CommandEntry& entry, std::span<char> out);

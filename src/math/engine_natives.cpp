@@ -9,6 +9,7 @@
 #include "calc/calculator_natives.h"
 #include "calc/defers.h"
 #include "calc/lesson_variables.h"
+#include "calc/matrices.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
 #include "math/forms.h"
@@ -144,6 +145,7 @@ void bind_engine_natives() {
   bind_algebra_natives();
   bind_defer_natives();
   bind_calculus_natives();
+  bind_matrix_natives();
   bind_calculator_natives();
   set_start_arities();
 }

@@ -233,6 +233,8 @@ bool is_radical(LispValue x);
 // An integer, a NEG of such a form, or an arithmetic form whose two
 // arguments are built from integers.
 bool built_from_integers(LispValue x);
+// Whether a list headed by `head` stands anywhere in x. Reads only.
+bool contains_head(LispValue x, LispValue head);
 
 inline bool is_sum_form(LispValue x);
 inline bool is_dif_form(LispValue x);

@@ -131,6 +131,16 @@ bool undefp(LispValue x) { return has_head(x, id::UNDEFINED); }
 // A SENTENCE form.
 bool sentp(LispValue x) { return has_head(x, id::SENTENCE); }
 
+// Walks the CDRs with a loop and recurses only into the elements.
+bool contains_head(LispValue x, LispValue head) {
+  check_machine_stack();
+  while (is_pair(x)) {
+    if (car_of(x) == head || contains_head(car_of(x), head)) return true;
+    x = cdr_of(x);
+  }
+  return false;
+}
+
 // An IRAT, a root written as a PWR, or a product ending in a radical.
 bool is_radical(LispValue x) {
   check_machine_stack();

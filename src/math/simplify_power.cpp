@@ -18,17 +18,6 @@ namespace {
 
 using simplify::is_exact_number;
 
-// Whether x holds a form headed by `head` anywhere.
-bool contains_head(LispValue x, LispValue head) {
-  check_machine_stack();
-  while (is_pair(x)) {
-    if (car_of(x) == head) return true;
-    if (contains_head(car_of(x), head)) return true;
-    x = cdr_of(x);
-  }
-  return false;
-}
-
 // Leaves the frame at `base` with the prefix form (PWR b' e') of the two
 // operands in slots base and base+1.
 void return_prefix_power(int base) {

@@ -1,0 +1,232 @@
+// The commands that create and fill a matrix (MATRIX, ROW, ELEMENT,
+// GETELEMENT) and the row operations (EXROW, MULROW, ADDROW). Each builds a
+// new matrix form; the row operations simplify the elements they compute.
+#include <cmath>
+
+#include "calc/algebra_support.h"
+#include "calc/dispatch.h"
+#include "calc/matrices.h"
+#include "calc/matrix_forms.h"
+#include "lisp/eval.h"
+#include "lisp/identifiers.h"
+#include "lisp/native.h"
+#include "lisp/stores.h"
+#include "lisp/value_stack.h"
+#include "math/forms.h"
+#include "math/lexer.h"
+#include "math/numeric.h"
+#include "math/simplifier.h"
+
+using namespace matrix_messages;
+using algebra::integer_in_range;
+using algebra::put_in_stored_values;
+using algebra::return_error;
+
+namespace {
+
+// A typed index from 1 to `most`, turned into one counted from 0; false
+// for anything else.
+bool typed_index(int slot, int most, int& index) {
+  long value = 0;
+  if (!integer_in_range(slot_value(slot), 1, most, value)) return false;
+  index = static_cast<int>(value) - 1;
+  return true;
+}
+
+// Puts the stored values into the parameters in slots first .. first+count-1.
+void put_in_parameters(int first, int count) {
+  for (int i = 0; i < count; ++i) put_in_stored_values(first + i);
+}
+
+// Evaluates the value in `slot` in place, so that it can be an operand of
+// the arithmetic.
+void evaluate_in_place(int slot) {
+  LPUSH(slot_value(slot));
+  EVAL();
+  slot_ref(slot) = LPOP();
+}
+
+// Pushes the prefix form of k · a + b, the canonical value of k in slot
+// `factor` and the elements a_index and b_index of the matrix in slot
+// `matrix`; without an `addend` (a negative index) just k · a.
+void push_row_combination(int factor, int matrix, int a_index, int b_index) {
+  LPUSH(slot_value(factor));
+  push_element_value(matrix, a_index);
+  PROD();
+  if (b_index >= 0) {
+    push_element_value(matrix, b_index);
+    SUM();
+  }
+  PREFIX();
+}
+
+}  // namespace
+
+// (x r c) -> the r × c matrix of zeros
+void MATRIX() {
+  const int base = native_enter(3);
+  put_in_parameters(base + 1, 2);
+  long rows = 0, columns = 0;
+  if (!integer_in_range(slot_value(base + 1), 1, MatrixMaxRows, rows) ||
+      !integer_in_range(slot_value(base + 2), 1, MatrixMaxColumns, columns)) {
+    return_error(base, TooLarge);
+    return;
+  }
+  const MatrixShape shape{static_cast<int>(rows), static_cast<int>(columns)};
+  return_matrix_of(base, shape, [](int) { LPUSH(small_int(0)); });
+}
+
+// (text) -> the current matrix with row i replaced. The row number is
+// evaluated numerically and truncated; exactly one expression per column
+// must follow it.
+void ROW() {
+  const int base = native_enter(1, 1);
+  const int matrix = base + 1;
+  slot_ref(matrix) = value_cell(id::DISPLAY);
+  MatrixShape shape;
+  if (!read_matrix_shape(slot_value(matrix), shape)) {
+    return_error(base, CurrentNotMatrix);
+    return;
+  }
+  lexer_start(base, 0);
+  ParamMode = true;
+  if (!read_next_parameter()) {
+    return_error(base, RowMissing);
+    return;
+  }
+  put_in_stored_values(StackTop);
+  const double number = numeric_value(slot_value(StackTop));
+  LPOP();
+  // Truncation leaves 1 .. r exactly for the values from 1 up to below r + 1.
+  if (value_failed(number) || !(number >= 1.0 && number < shape.rows + 1.0)) {
+    return_error(base, RowMissing);
+    return;
+  }
+  const int row = static_cast<int>(std::trunc(number)) - 1;
+  const int first = StackTop + 1;
+  int count = 0;
+  while (read_next_parameter()) {
+    // Only as many as fit are kept; the count still sees every one.
+    if (count < shape.columns) {
+      put_in_stored_values(StackTop);
+    } else {
+      LPOP();
+    }
+    ++count;
+  }
+  if (count != shape.columns) {
+    return_error(base, IncorrectParameter);
+    return;
+  }
+  return_matrix_of(base, shape, [&](int k) {
+    const bool replaced = k / shape.columns == row;
+    LPUSH(replaced ? slot_value(first + k % shape.columns) : matrix_element(slot_value(matrix), k));
+  });
+}
+
+// (x i j v) -> x with element (i, j) set to v
+void ELEM() {
+  const int base = native_enter(4);
+  put_in_parameters(base + 1, 3);
+  MatrixShape shape;
+  int row = 0, column = 0;
+  if (!read_matrix_shape(slot_value(base), shape)) {
+    return_error(base, NotMatrix);
+    return;
+  }
+  if (!typed_index(base + 1, shape.rows, row) || !typed_index(base + 2, shape.columns, column)) {
+    return_error(base, ElementMissing);
+    return;
+  }
+  const int changed = shape.index(row, column);
+  return_matrix_of(base, shape, [&](int k) {
+    LPUSH(k == changed ? slot_value(base + 3) : matrix_element(slot_value(base), k));
+  });
+}
+
+// (x i j) -> element (i, j) of x
+void SELECT() {
+  const int base = native_enter(3);
+  put_in_parameters(base + 1, 2);
+  MatrixShape shape;
+  int row = 0, column = 0;
+  if (!read_matrix_shape(slot_value(base), shape)) {
+    return_error(base, NotMatrix);
+    return;
+  }
+  if (!typed_index(base + 1, shape.rows, row) || !typed_index(base + 2, shape.columns, column)) {
+    return_error(base, ElementMissing);
+    return;
+  }
+  native_return(base, matrix_element(slot_value(base), shape.index(row, column)));
+}
+
+// (x i j) -> x with rows i and j exchanged
+void EXROW() {
+  const int base = native_enter(3);
+  put_in_parameters(base + 1, 2);
+  MatrixShape shape;
+  int i = 0, j = 0;
+  if (!read_matrix_shape(slot_value(base), shape)) {
+    return_error(base, NotMatrix);
+    return;
+  }
+  if (!typed_index(base + 1, shape.rows, i) || !typed_index(base + 2, shape.rows, j)) {
+    return_error(base, RowMissing);
+    return;
+  }
+  return_matrix_of(base, shape, [&](int k) {
+    const int row = k / shape.columns, column = k % shape.columns;
+    const int from = row == i ? j : row == j ? i : row;
+    LPUSH(matrix_element(slot_value(base), shape.index(from, column)));
+  });
+}
+
+// (x i k) -> x with row i multiplied by k
+void MULROW() {
+  const int base = native_enter(3);
+  put_in_parameters(base + 1, 2);
+  MatrixShape shape;
+  int i = 0;
+  if (!read_matrix_shape(slot_value(base), shape)) {
+    return_error(base, NotMatrix);
+    return;
+  }
+  if (!typed_index(base + 1, shape.rows, i)) {
+    return_error(base, RowMissing);
+    return;
+  }
+  evaluate_in_place(base + 2);
+  return_matrix_of(base, shape, [&](int k) {
+    if (k / shape.columns == i) {
+      push_row_combination(base + 2, base, k, -1);
+    } else {
+      LPUSH(matrix_element(slot_value(base), k));
+    }
+  });
+}
+
+// (x k i j) -> x with row j replaced by k · row i + row j
+void ADDROW() {
+  const int base = native_enter(4);
+  put_in_parameters(base + 1, 3);
+  MatrixShape shape;
+  int i = 0, j = 0;
+  if (!read_matrix_shape(slot_value(base), shape)) {
+    return_error(base, NotMatrix);
+    return;
+  }
+  if (!typed_index(base + 2, shape.rows, i) || !typed_index(base + 3, shape.rows, j)) {
+    return_error(base, RowMissing);
+    return;
+  }
+  evaluate_in_place(base + 1);
+  return_matrix_of(base, shape, [&](int k) {
+    const int column = k % shape.columns;
+    if (k / shape.columns == j) {
+      push_row_combination(base + 1, base, shape.index(i, column), k);
+    } else {
+      LPUSH(matrix_element(slot_value(base), k));
+    }
+  });
+}
