@@ -54,6 +54,14 @@ const char* const Transcripts[] = {
     "derivatives",
     "integrals",
     "definite_integrals",
+    "matrix_two_by_two",
+    "matrix_sizes_and_indices",
+    "matrix_three_by_three",
+    "matrix_arithmetic",
+    // Sizes that do not fit stay unevaluated; EXPAND off keeps 2A a product.
+    "matrix_arithmetic_sizes",
+    // Typed sizes, indices and row numbers, stored values put in first.
+    "matrix_parameters",
 };
 
 }  // namespace

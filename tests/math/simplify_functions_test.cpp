@@ -129,6 +129,7 @@ TEST_F(SimplifyFunctions, CancelRemovesSharedFactors) {
 }
 
 TEST_F(SimplifyFunctions, MatrixCasesWithoutTheMatrixArithmetic) {
+  matrix_arithmetic = {nullptr, nullptr, nullptr, nullptr, nullptr};
   const TextCase cases[] = {
       {"(SUM (MAT (QUOTE (1 1 x))) (MAT (QUOTE (1 1 y))))", "(SUM (MAT (QUOTE (1 1 x))) (MAT (QUOTE (1 1 y))))"},
       {"(PROD 2 (MAT (QUOTE (1 1 x))))", "(PROD 2 (MAT (QUOTE (1 1 x))))"},
