@@ -32,15 +32,6 @@ constexpr double RandomBoundLimit = 32768.0;
 // Whether x is a positive integer.
 bool is_positive_integer(LispValue x) { return is_integer(x) && integer_to_double(x) > 0.0; }
 
-// Whether the identifier `wanted` stands anywhere in x.
-bool contains_identifier(LispValue x, LispValue wanted) {
-  if (x == wanted) return true;
-  for (; is_pair(x); x = cdr_of(x)) {
-    if (contains_identifier(car_of(x), wanted)) return true;
-  }
-  return x == wanted;
-}
-
 // The next number RANDOM draws from: the interval timer, or the
 // repeatable counter when the mode byte says so.
 long next_random_number() {
@@ -113,7 +104,7 @@ void VALUE() {
     return_error(base, MsgHasVariables);
     return;
   }
-  if (contains_identifier(x, id::ch('i'))) {
+  if (contains_atom(x, id::ch('i'))) {
     return_error(base, MsgContainsI);
     return;
   }

@@ -26,9 +26,9 @@ void return_built(int base, void (*builder)(), LispValue a, LispValue b) {
 
 // Two matrices that element-wise work may combine: both well formed and no
 // element holding a matrix.
-bool plain_matrices(LispValue a, MatrixShape& a_shape, LispValue b, MatrixShape& b_shape) {
-  return read_matrix_shape(a, a_shape) && read_matrix_shape(b, b_shape) && !matrix_element_holds(a, id::MAT) &&
-         !matrix_element_holds(b, id::MAT);
+bool plain_matrices(LispValue a, MatrixView& a_view, LispValue b, MatrixView& b_view) {
+  return read_matrix(a, a_view) && read_matrix(b, b_view) && !matrix_element_holds(a_view, id::MAT) &&
+         !matrix_element_holds(b_view, id::MAT);
 }
 
 // Evaluates the scalar in `slot` in place: a prefix form becomes its value,
@@ -45,14 +45,14 @@ void evaluate_scalar(int slot) {
 // (a b) -> a + b
 void matrix_add() {
   const int base = native_enter(2);
-  MatrixShape a_shape, b_shape;
-  if (!plain_matrices(slot_value(base), a_shape, slot_value(base + 1), b_shape) || !(a_shape == b_shape)) {
+  MatrixView a, b;
+  if (!plain_matrices(slot_value(base), a, slot_value(base + 1), b) || !(a.shape == b.shape)) {
     return_built(base, ADD, slot_value(base), slot_value(base + 1));
     return;
   }
-  return_matrix_of(base, a_shape, [base](int k) {
-    push_element_value(base, k);
-    push_element_value(base + 1, k);
+  return_matrix_of(base, a.shape, [&](int k) {
+    push_element_value(a.at(k));
+    push_element_value(b.at(k));
     SUM();
     PREFIX();
   });
@@ -61,18 +61,24 @@ void matrix_add() {
 // (a b) -> a · b: element (i, k) is the sum over j of a(i, j) · b(j, k).
 void matrix_multiply() {
   const int base = native_enter(2);
-  MatrixShape a_shape, b_shape;
-  if (!plain_matrices(slot_value(base), a_shape, slot_value(base + 1), b_shape) ||
-      a_shape.columns != b_shape.rows) {
+  MatrixView a, b;
+  if (!plain_matrices(slot_value(base), a, slot_value(base + 1), b) || a.shape.columns != b.shape.rows) {
     return_built(base, MUL, slot_value(base), slot_value(base + 1));
     return;
   }
-  const MatrixShape product{a_shape.rows, b_shape.columns};
+  const MatrixShape product{a.shape.rows, b.shape.columns};
+  const bool integers = small_integer_elements(a) && small_integer_elements(b);
   return_matrix_of(base, product, [&](int index) {
     const int i = index / product.columns, k = index % product.columns;
-    for (int j = 0; j < a_shape.columns; ++j) {
-      push_element_value(base, a_shape.index(i, j));
-      push_element_value(base + 1, b_shape.index(j, k));
+    if (integers) {
+      long sum = 0;
+      for (int j = 0; j < a.shape.columns; ++j) sum += element_integer(a, i, j) * element_integer(b, j, k);
+      LPUSH(make_integer(sum));
+      return;
+    }
+    for (int j = 0; j < a.shape.columns; ++j) {
+      push_element_value(a.at(i, j));
+      push_element_value(b.at(j, k));
       PROD();
       if (j > 0) SUM();
     }
@@ -83,15 +89,15 @@ void matrix_multiply() {
 // (m s) -> s · m
 void matrix_scale() {
   const int base = native_enter(2);
-  MatrixShape shape;
-  if (!read_matrix_shape(slot_value(base), shape)) {
+  MatrixView m;
+  if (!read_matrix(slot_value(base), m)) {
     return_built(base, MUL, slot_value(base + 1), slot_value(base));
     return;
   }
   evaluate_scalar(base + 1);
-  return_matrix_of(base, shape, [base](int k) {
+  return_matrix_of(base, m.shape, [&](int k) {
     LPUSH(slot_value(base + 1));
-    push_element_value(base, k);
+    push_element_value(m.at(k));
     PROD();
     PREFIX();
   });
@@ -100,14 +106,14 @@ void matrix_scale() {
 // (m s) -> m / s
 void matrix_divide() {
   const int base = native_enter(2);
-  MatrixShape shape;
-  if (!read_matrix_shape(slot_value(base), shape)) {
+  MatrixView m;
+  if (!read_matrix(slot_value(base), m)) {
     return_built(base, DIV, slot_value(base), slot_value(base + 1));
     return;
   }
   evaluate_scalar(base + 1);
-  return_matrix_of(base, shape, [base](int k) {
-    push_element_value(base, k);
+  return_matrix_of(base, m.shape, [&](int k) {
+    push_element_value(m.at(k));
     LPUSH(slot_value(base + 1));
     QUOT();
     PREFIX();
@@ -117,15 +123,15 @@ void matrix_divide() {
 // (m) -> -m
 void matrix_negate() {
   const int base = native_enter(1);
-  MatrixShape shape;
-  if (!read_matrix_shape(slot_value(base), shape)) {
+  MatrixView m;
+  if (!read_matrix(slot_value(base), m)) {
     LPUSH(slot_value(base));
     NEGATE();
     native_return(base, LPOP());
     return;
   }
-  return_matrix_of(base, shape, [base](int k) {
-    push_element_value(base, k);
+  return_matrix_of(base, m.shape, [&](int k) {
+    push_element_value(m.at(k));
     NEG();
     PREFIX();
   });

@@ -38,26 +38,24 @@ void put_in_parameters(int first, int count) {
   for (int i = 0; i < count; ++i) put_in_stored_values(first + i);
 }
 
-// Evaluates the value in `slot` in place, so that it can be an operand of
-// the arithmetic.
+// Pushes the prefix form of k · a (+ b), with k the canonical value in
+// `factor_slot`; without an addend (NIL) just k · a.
+void push_row_combination(int factor_slot, LispValue a, LispValue b) {
+  LPUSH(slot_value(factor_slot));
+  push_element_value(a);
+  PROD();
+  if (b != NIL) {
+    push_element_value(b);
+    SUM();
+  }
+  PREFIX();
+}
+
+// Evaluates the value in `slot` in place.
 void evaluate_in_place(int slot) {
   LPUSH(slot_value(slot));
   EVAL();
   slot_ref(slot) = LPOP();
-}
-
-// Pushes the prefix form of k · a + b, the canonical value of k in slot
-// `factor` and the elements a_index and b_index of the matrix in slot
-// `matrix`; without an `addend` (a negative index) just k · a.
-void push_row_combination(int factor, int matrix, int a_index, int b_index) {
-  LPUSH(slot_value(factor));
-  push_element_value(matrix, a_index);
-  PROD();
-  if (b_index >= 0) {
-    push_element_value(matrix, b_index);
-    SUM();
-  }
-  PREFIX();
 }
 
 }  // namespace
@@ -83,8 +81,8 @@ void ROW() {
   const int base = native_enter(1, 1);
   const int matrix = base + 1;
   slot_ref(matrix) = value_cell(id::DISPLAY);
-  MatrixShape shape;
-  if (!read_matrix_shape(slot_value(matrix), shape)) {
+  MatrixView m;
+  if (!read_matrix(slot_value(matrix), m)) {
     return_error(base, CurrentNotMatrix);
     return;
   }
@@ -98,7 +96,7 @@ void ROW() {
   const double number = numeric_value(slot_value(StackTop));
   LPOP();
   // Truncation leaves 1 .. r exactly for the values from 1 up to below r + 1.
-  if (value_failed(number) || !(number >= 1.0 && number < shape.rows + 1.0)) {
+  if (value_failed(number) || !(number >= 1.0 && number < m.shape.rows + 1.0)) {
     return_error(base, RowMissing);
     return;
   }
@@ -107,20 +105,20 @@ void ROW() {
   int count = 0;
   while (read_next_parameter()) {
     // Only as many as fit are kept; the count still sees every one.
-    if (count < shape.columns) {
+    if (count < m.shape.columns) {
       put_in_stored_values(StackTop);
     } else {
       LPOP();
     }
     ++count;
   }
-  if (count != shape.columns) {
+  if (count != m.shape.columns) {
     return_error(base, IncorrectParameter);
     return;
   }
-  return_matrix_of(base, shape, [&](int k) {
-    const bool replaced = k / shape.columns == row;
-    LPUSH(replaced ? slot_value(first + k % shape.columns) : matrix_element(slot_value(matrix), k));
+  return_matrix_of(base, m.shape, [&](int k) {
+    const bool replaced = k / m.shape.columns == row;
+    LPUSH(replaced ? slot_value(first + k % m.shape.columns) : m.at(k));
   });
 }
 
@@ -128,57 +126,45 @@ void ROW() {
 void ELEM() {
   const int base = native_enter(4);
   put_in_parameters(base + 1, 3);
-  MatrixShape shape;
+  MatrixView m;
   int row = 0, column = 0;
-  if (!read_matrix_shape(slot_value(base), shape)) {
-    return_error(base, NotMatrix);
-    return;
-  }
-  if (!typed_index(base + 1, shape.rows, row) || !typed_index(base + 2, shape.columns, column)) {
+  if (!matrix_argument(base, m)) return;
+  if (!typed_index(base + 1, m.shape.rows, row) || !typed_index(base + 2, m.shape.columns, column)) {
     return_error(base, ElementMissing);
     return;
   }
-  const int changed = shape.index(row, column);
-  return_matrix_of(base, shape, [&](int k) {
-    LPUSH(k == changed ? slot_value(base + 3) : matrix_element(slot_value(base), k));
-  });
+  const int changed = m.shape.index(row, column);
+  return_matrix_of(base, m.shape, [&](int k) { LPUSH(k == changed ? slot_value(base + 3) : m.at(k)); });
 }
 
 // (x i j) -> element (i, j) of x
 void SELECT() {
   const int base = native_enter(3);
   put_in_parameters(base + 1, 2);
-  MatrixShape shape;
+  MatrixView m;
   int row = 0, column = 0;
-  if (!read_matrix_shape(slot_value(base), shape)) {
-    return_error(base, NotMatrix);
-    return;
-  }
-  if (!typed_index(base + 1, shape.rows, row) || !typed_index(base + 2, shape.columns, column)) {
+  if (!matrix_argument(base, m)) return;
+  if (!typed_index(base + 1, m.shape.rows, row) || !typed_index(base + 2, m.shape.columns, column)) {
     return_error(base, ElementMissing);
     return;
   }
-  native_return(base, matrix_element(slot_value(base), shape.index(row, column)));
+  native_return(base, m.at(row, column));
 }
 
 // (x i j) -> x with rows i and j exchanged
 void EXROW() {
   const int base = native_enter(3);
   put_in_parameters(base + 1, 2);
-  MatrixShape shape;
+  MatrixView m;
   int i = 0, j = 0;
-  if (!read_matrix_shape(slot_value(base), shape)) {
-    return_error(base, NotMatrix);
-    return;
-  }
-  if (!typed_index(base + 1, shape.rows, i) || !typed_index(base + 2, shape.rows, j)) {
+  if (!matrix_argument(base, m)) return;
+  if (!typed_index(base + 1, m.shape.rows, i) || !typed_index(base + 2, m.shape.rows, j)) {
     return_error(base, RowMissing);
     return;
   }
-  return_matrix_of(base, shape, [&](int k) {
-    const int row = k / shape.columns, column = k % shape.columns;
-    const int from = row == i ? j : row == j ? i : row;
-    LPUSH(matrix_element(slot_value(base), shape.index(from, column)));
+  return_matrix_of(base, m.shape, [&](int k) {
+    const int row = k / m.shape.columns, column = k % m.shape.columns;
+    LPUSH(m.at(row == i ? j : row == j ? i : row, column));
   });
 }
 
@@ -186,22 +172,19 @@ void EXROW() {
 void MULROW() {
   const int base = native_enter(3);
   put_in_parameters(base + 1, 2);
-  MatrixShape shape;
+  MatrixView m;
   int i = 0;
-  if (!read_matrix_shape(slot_value(base), shape)) {
-    return_error(base, NotMatrix);
-    return;
-  }
-  if (!typed_index(base + 1, shape.rows, i)) {
+  if (!matrix_argument(base, m)) return;
+  if (!typed_index(base + 1, m.shape.rows, i)) {
     return_error(base, RowMissing);
     return;
   }
   evaluate_in_place(base + 2);
-  return_matrix_of(base, shape, [&](int k) {
-    if (k / shape.columns == i) {
-      push_row_combination(base + 2, base, k, -1);
+  return_matrix_of(base, m.shape, [&](int k) {
+    if (k / m.shape.columns == i) {
+      push_row_combination(base + 2, m.at(k), NIL);
     } else {
-      LPUSH(matrix_element(slot_value(base), k));
+      LPUSH(m.at(k));
     }
   });
 }
@@ -210,23 +193,19 @@ void MULROW() {
 void ADDROW() {
   const int base = native_enter(4);
   put_in_parameters(base + 1, 3);
-  MatrixShape shape;
+  MatrixView m;
   int i = 0, j = 0;
-  if (!read_matrix_shape(slot_value(base), shape)) {
-    return_error(base, NotMatrix);
-    return;
-  }
-  if (!typed_index(base + 2, shape.rows, i) || !typed_index(base + 3, shape.rows, j)) {
+  if (!matrix_argument(base, m)) return;
+  if (!typed_index(base + 2, m.shape.rows, i) || !typed_index(base + 3, m.shape.rows, j)) {
     return_error(base, RowMissing);
     return;
   }
   evaluate_in_place(base + 1);
-  return_matrix_of(base, shape, [&](int k) {
-    const int column = k % shape.columns;
-    if (k / shape.columns == j) {
-      push_row_combination(base + 1, base, shape.index(i, column), k);
+  return_matrix_of(base, m.shape, [&](int k) {
+    if (k / m.shape.columns == j) {
+      push_row_combination(base + 1, m.at(i, k % m.shape.columns), m.at(k));
     } else {
-      LPUSH(matrix_element(slot_value(base), k));
+      LPUSH(m.at(k));
     }
   });
 }

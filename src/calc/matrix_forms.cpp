@@ -1,6 +1,7 @@
 // Reading, checking and building matrix forms.
 #include "calc/matrix_forms.h"
 
+#include "calc/algebra_support.h"
 #include "lisp/eval.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
@@ -33,30 +34,33 @@ LispValue data_elements(LispValue data) { return cdr_or_nil(cdr_or_nil(data)); }
 
 }  // namespace
 
-// The elements are counted only up to one more than the largest matrix
-// holds, so a long or circular list ends the count at once.
-bool read_matrix_shape(LispValue x, MatrixShape& shape) {
+// The elements are read only up to one more than the largest matrix
+// holds, so a long or circular list ends the reading at once.
+bool read_matrix(LispValue x, MatrixView& view) {
   const LispValue data = matrix_data(x);
   if (!is_pair(data) || !is_pair(cdr_of(data))) return false;
-  MatrixShape read{dimension(car_of(data), MatrixMaxRows), dimension(car_of(cdr_of(data)), MatrixMaxColumns)};
-  if (read.rows == 0 || read.columns == 0) return false;
+  const MatrixShape shape{dimension(car_of(data), MatrixMaxRows), dimension(car_of(cdr_of(data)), MatrixMaxColumns)};
+  if (shape.rows == 0 || shape.columns == 0) return false;
   int count = 0;
   LispValue rest = data_elements(data);
-  for (; is_pair(rest) && count <= read.count(); rest = cdr_of(rest)) ++count;
-  if (count != read.count() || rest != NIL) return false;
-  shape = read;
+  for (; is_pair(rest) && count < shape.count(); rest = cdr_of(rest)) {
+    view.elements[static_cast<std::size_t>(count++)] = car_of(rest);
+  }
+  if (count != shape.count() || rest != NIL) return false;
+  view.shape = shape;
   return true;
 }
 
-LispValue matrix_element(LispValue x, int index) {
-  LispValue rest = data_elements(matrix_data(x));
-  for (int i = 0; i < index && is_pair(rest); ++i) rest = cdr_of(rest);
-  return car_or_self(rest);
+bool small_integer_elements(const MatrixView& view) {
+  for (int k = 0; k < view.shape.count(); ++k) {
+    if (!is_small_int(view.at(k))) return false;
+  }
+  return true;
 }
 
-bool matrix_element_holds(LispValue x, LispValue head) {
-  for (LispValue rest = data_elements(matrix_data(x)); is_pair(rest); rest = cdr_of(rest)) {
-    if (contains_head(car_of(rest), head)) return true;
+bool matrix_element_holds(const MatrixView& view, LispValue head) {
+  for (int k = 0; k < view.shape.count(); ++k) {
+    if (contains_head(view.at(k), head)) return true;
   }
   return false;
 }
@@ -73,7 +77,13 @@ void build_matrix_from_top(const MatrixShape& shape) {
   forms::wrap_quoted(id::MAT);
 }
 
-void push_element_value(int matrix_slot, int index) {
-  LPUSH(matrix_element(slot_value(matrix_slot), index));
-  EVAL();
+bool matrix_argument(int base, MatrixView& view) {
+  if (read_matrix(slot_value(base), view)) return true;
+  algebra::return_error(base, matrix_messages::NotMatrix);
+  return false;
+}
+
+void push_element_value(LispValue element) {
+  LPUSH(element);
+  if (!is_small_int(element)) EVAL();
 }

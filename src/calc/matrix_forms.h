@@ -8,6 +8,9 @@
 // prefix form for the arithmetic, and nothing reads past its list.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "lisp/native.h"
 #include "lisp/value.h"
 #include "lisp/value_stack.h"
@@ -25,24 +28,48 @@ struct MatrixShape {
   bool operator==(const MatrixShape&) const = default;
 };
 
-// Whether x is a well-formed matrix form; its dimensions go into `shape`.
-bool read_matrix_shape(LispValue x, MatrixShape& shape);
+// A well-formed matrix form read once: its shape and its elements in row
+// order. The elements are the words of the form's own list, so they stay
+// valid while the form stays reachable (in a ValueStack slot) and unchanged.
+struct MatrixView {
+  MatrixShape shape;
+  std::array<LispValue, MatrixMaxRows * MatrixMaxColumns> elements{};
+  LispValue at(int row, int column) const { return elements[static_cast<std::size_t>(shape.index(row, column))]; }
+  LispValue at(int index) const { return elements[static_cast<std::size_t>(index)]; }
+};
 
-// Element `index` (row order, from 0) of a well-formed matrix form.
-LispValue matrix_element(LispValue x, int index);
+// Whether x is a well-formed matrix form; its shape and elements go into
+// `view`.
+bool read_matrix(LispValue x, MatrixView& view);
 
-// Whether any element of the well-formed matrix form x contains a form
-// headed by `head`.
-bool matrix_element_holds(LispValue x, LispValue head);
+// Whether x is a well-formed matrix form.
+inline bool is_matrix(LispValue x) {
+  MatrixView view;
+  return read_matrix(x, view);
+}
+
+// Whether every element is a small integer, so that sums and products of
+// a few of them can be worked out in machine arithmetic: a product of
+// three and a sum of six such products still fit a long.
+bool small_integer_elements(const MatrixView& view);
+// The value of a small-integer element.
+inline long element_integer(const MatrixView& view, int row, int column) { return small_int_value(view.at(row, column)); }
+
+// Whether any element of the matrix contains a form headed by `head`.
+bool matrix_element_holds(const MatrixView& view, LispValue head);
 
 // Replaces the shape.count() elements on top of the ValueStack (the first
 // in row order deepest) by the matrix form of that shape.
 void build_matrix_from_top(const MatrixShape& shape);
 
-// Pushes the canonical value of element `index` of the matrix form in
-// ValueStack slot `matrix_slot`: the element evaluated, as the arithmetic
-// wants its operands.
-void push_element_value(int matrix_slot, int index);
+// Reads the matrix that is the first argument of the command's frame at
+// `base`; when it is none, reports 159 "Expression is not a matrix." and
+// leaves the frame with NIL.
+bool matrix_argument(int base, MatrixView& view);
+
+// Pushes the canonical value of a matrix element, as the arithmetic wants
+// its operands: the element evaluated (a small integer is its own value).
+void push_element_value(LispValue element);
 
 // Leaves the frame at `base` with the matrix of `shape` whose element k (row
 // order) is what push_element(k) pushes.

@@ -89,7 +89,8 @@ void MAT() {
     LispValue member = car_of(slot_value(walk));
     slot_ref(walk) = cdr_of(slot_value(walk));
     LPUSH(member);
-    SIMP();
+    // A small integer is its own simplified form.
+    if (!is_small_int(member)) SIMP();
     forms::append_top(head, last);
   }
   LPUSH(slot_value(head));

@@ -82,8 +82,14 @@ void return_polynomial_prefix(int base) {
 }
 
 // Leaves the frame at `base` with a MAT form whose members are in prefix
-// form.
+// form; one whose members are all atoms is that already.
 void return_matrix_prefix(int base) {
+  LispValue member = forms::quoted_datum(slot_value(base));
+  while (is_pair(member) && !is_pair(car_of(member))) member = cdr_of(member);
+  if (!is_pair(member)) {
+    native_return(base, slot_value(base));
+    return;
+  }
   LPUSH(forms::quoted_datum(slot_value(base)));
   PUSHNIL(2);
   const int walk = StackTop - 2, head = StackTop - 1, last = StackTop;

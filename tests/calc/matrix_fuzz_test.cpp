@@ -69,9 +69,8 @@ class FormMaker {
 // it was built from well-formed matrices (`from_sound`), is well formed.
 void expect_sound(LispValue result, bool from_sound, const std::string& input) {
   if (!is_mat_form(result)) return;
-  MatrixShape shape;
   if (from_sound) {
-    EXPECT_TRUE(read_matrix_shape(result, shape)) << input << "\n-> " << parser_support::show(result);
+    EXPECT_TRUE(is_matrix(result)) << input << "\n-> " << parser_support::show(result);
   }
   for (LispValue head : {id::POLY, id::RATNUM, id::IRAT, id::RPOL}) {
     EXPECT_FALSE(contains_head(result, head)) << input << "\n-> " << parser_support::show(result);
