@@ -14,10 +14,6 @@ struct SimpCase {
 
 void PrintTo(const SimpCase& c, std::ostream* os) { *os << c.form; }
 
-std::string name_of(const testing::TestParamInfo<SimpCase>& info) {
-  return case_name(info.param.form) + "_" + std::to_string(info.index);
-}
-
 class MatrixSimpTest : public MatrixTest, public testing::WithParamInterface<SimpCase> {};
 
 TEST_P(MatrixSimpTest, Simplifies) {
@@ -40,7 +36,7 @@ const SimpCase Fitting[] = {
     // Elements are simplified when the form is evaluated.
     {"(MAT (QUOTE (1 2 (SUM 1 1) (PROD x x))))", "(MAT (QUOTE (1 2 2 (PWR x 2))))"},
 };
-INSTANTIATE_TEST_SUITE_P(Fitting, MatrixSimpTest, testing::ValuesIn(Fitting), name_of);
+INSTANTIATE_TEST_SUITE_P(Fitting, MatrixSimpTest, testing::ValuesIn(Fitting), NameFromPrintedCase());
 
 const SimpCase Unevaluated[] = {
     {"(SUM (MAT (QUOTE (1 1 1))) (MAT (QUOTE (1 2 1 2))))", "(SUM (MAT (QUOTE (1 1 1))) (MAT (QUOTE (1 2 1 2))))"},
@@ -58,7 +54,7 @@ const SimpCase Unevaluated[] = {
     // Scaling reaches into a matrix element.
     {"(PROD 2 (MAT (QUOTE (1 1 (MAT (QUOTE (1 1 3)))))))", "(MAT (QUOTE (1 1 (MAT (QUOTE (1 1 6))))))"},
 };
-INSTANTIATE_TEST_SUITE_P(Unevaluated, MatrixSimpTest, testing::ValuesIn(Unevaluated), name_of);
+INSTANTIATE_TEST_SUITE_P(Unevaluated, MatrixSimpTest, testing::ValuesIn(Unevaluated), NameFromPrintedCase());
 
 // Malformed matrix forms stay prefix forms of the operation.
 const SimpCase Malformed[] = {
@@ -72,7 +68,7 @@ const SimpCase Malformed[] = {
     {"(NEG (MAT (QUOTE (1 1))))", "(NEG (MAT (QUOTE (1 1))))"},
     {"(PWR (MAT (QUOTE (1 1))) 2)", "(PROD (MAT (QUOTE (1 1))) (MAT (QUOTE (1 1))))"},
 };
-INSTANTIATE_TEST_SUITE_P(Malformed, MatrixSimpTest, testing::ValuesIn(Malformed), name_of);
+INSTANTIATE_TEST_SUITE_P(Malformed, MatrixSimpTest, testing::ValuesIn(Malformed), NameFromPrintedCase());
 
 // With EXPAND off a product stays a prefix product, a scaling included.
 TEST_F(MatrixTest, WithExpandOffProductsStayPrefixProducts) {

@@ -22,12 +22,6 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
   for (const char* a : c.arguments) *os << ' ' << a;
 }
 
-std::string name_of(const testing::TestParamInfo<CommandCase>& info) {
-  std::string text = info.param.command;
-  for (const char* a : info.param.arguments) text += std::string(" ") + a;
-  return case_name(text);
-}
-
 class MatrixCommandTest : public MatrixTest, public testing::WithParamInterface<CommandCase> {};
 
 TEST_P(MatrixCommandTest, ResultAndError) {
@@ -68,7 +62,7 @@ const CommandCase Malformed[] = {
     {"ADDROW", ADDROW, {"(MAT (QUOTE (2 1 1)))", "1", "1", "2"}, "NIL", 159},
     {"DET", DET, {"(SUM 1 2)"}, "NIL", 159},
 };
-INSTANTIATE_TEST_SUITE_P(Malformed, MatrixCommandTest, testing::ValuesIn(Malformed), name_of);
+INSTANTIATE_TEST_SUITE_P(Malformed, MatrixCommandTest, testing::ValuesIn(Malformed), NameFromPrintedCase());
 
 // Elements holding matrices or relations, and the order of the checks.
 const CommandCase Elements[] = {
@@ -90,7 +84,7 @@ const CommandCase Elements[] = {
     {"TRANSPOSE", TRANSPOSE, {"(MAT (QUOTE (1 2 (MAT (QUOTE (1 1 2))) 1)))"},
      "(MAT (QUOTE (2 1 (MAT (QUOTE (1 1 2))) 1)))", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Elements, MatrixCommandTest, testing::ValuesIn(Elements), name_of);
+INSTANTIATE_TEST_SUITE_P(Elements, MatrixCommandTest, testing::ValuesIn(Elements), NameFromPrintedCase());
 
 // Symbolic and unsimplified elements: what is computed is simplified, what
 // is only moved stays as it was.
@@ -114,7 +108,7 @@ const CommandCase Symbolic[] = {
     {"MATRIX", MATRIX, {"x", "1", "4"}, "(MAT (QUOTE (1 4 0 0 0 0)))", 0},
     {"MATRIX", MATRIX, {"(MAT (QUOTE (1 1 5)))", "3", "1"}, "(MAT (QUOTE (3 1 0 0 0)))", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Symbolic, MatrixCommandTest, testing::ValuesIn(Symbolic), name_of);
+INSTANTIATE_TEST_SUITE_P(Symbolic, MatrixCommandTest, testing::ValuesIn(Symbolic), NameFromPrintedCase());
 
 // ROW reads the rest of its line and works on the current expression.
 struct RowCase {
@@ -155,11 +149,7 @@ const RowCase RowCases[] = {
     {"(MAT (QUOTE (2 2 1 2 3 4)))", "1 x y z", "NIL", 203},
 };
 
-std::string row_name(const testing::TestParamInfo<RowCase>& info) {
-  return case_name(std::string(info.param.line) + " on " + info.param.current) + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, RowTest, testing::ValuesIn(RowCases), row_name);
+INSTANTIATE_TEST_SUITE_P(Lines, RowTest, testing::ValuesIn(RowCases), NameFromPrintedCase());
 
 // A parameter holding a stored value counts as that value.
 TEST_F(MatrixTest, ParametersHaveStoredValuesPutIn) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "math/forms_support.h"
 #include "math/parser_support.h"
 #include "math/simplifier.h"
+#include "support/test_names.h"
 
 class MatrixTest : public CalcScreenTest {
  protected:
@@ -54,18 +54,3 @@ class MatrixTest : public CalcScreenTest {
   // SIMP of the form written as data, shown as data.
   static std::string simplified(const char* text) { return call(SIMP, {text}); }
 };
-
-// A case's text made into a test name: letters and digits kept, every other
-// run of characters one underscore.
-inline std::string case_name(const std::string& text) {
-  std::string name;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      name += c;
-    } else if (!name.empty() && name.back() != '_') {
-      name += '_';
-    }
-  }
-  while (!name.empty() && name.back() == '_') name.pop_back();
-  return name.empty() ? "empty" : name;
-}
