@@ -40,6 +40,27 @@ void evaluate_scalar(int slot) {
   slot_ref(slot) = LPOP();
 }
 
+// Leaves the frame at `base` with every element of the matrix m (first
+// argument) combined with the scalar s (second) by `operation`, s first
+// when `scalar_first`; a form that is no matrix gives `builder` of the two
+// in that order.
+void return_scaled(int base, void (*operation)(), void (*builder)(), bool scalar_first) {
+  MatrixView m;
+  const int matrix = base, scalar = base + 1;
+  if (!read_matrix(slot_value(matrix), m)) {
+    return_built(base, builder, slot_value(scalar_first ? scalar : matrix), slot_value(scalar_first ? matrix : scalar));
+    return;
+  }
+  evaluate_scalar(scalar);
+  return_matrix_of(base, m.shape, [&](int k) {
+    if (scalar_first) LPUSH(slot_value(scalar));
+    push_element_value(m.at(k));
+    if (!scalar_first) LPUSH(slot_value(scalar));
+    operation();
+    PREFIX();
+  });
+}
+
 }  // namespace
 
 // (a b) -> a + b
@@ -87,38 +108,10 @@ void matrix_multiply() {
 }
 
 // (m s) -> s · m
-void matrix_scale() {
-  const int base = native_enter(2);
-  MatrixView m;
-  if (!read_matrix(slot_value(base), m)) {
-    return_built(base, MUL, slot_value(base + 1), slot_value(base));
-    return;
-  }
-  evaluate_scalar(base + 1);
-  return_matrix_of(base, m.shape, [&](int k) {
-    LPUSH(slot_value(base + 1));
-    push_element_value(m.at(k));
-    PROD();
-    PREFIX();
-  });
-}
+void matrix_scale() { return_scaled(native_enter(2), PROD, MUL, true); }
 
 // (m s) -> m / s
-void matrix_divide() {
-  const int base = native_enter(2);
-  MatrixView m;
-  if (!read_matrix(slot_value(base), m)) {
-    return_built(base, DIV, slot_value(base), slot_value(base + 1));
-    return;
-  }
-  evaluate_scalar(base + 1);
-  return_matrix_of(base, m.shape, [&](int k) {
-    push_element_value(m.at(k));
-    LPUSH(slot_value(base + 1));
-    QUOT();
-    PREFIX();
-  });
-}
+void matrix_divide() { return_scaled(native_enter(2), QUOT, DIV, false); }
 
 // (m) -> -m
 void matrix_negate() {

@@ -38,6 +38,26 @@ void put_in_parameters(int first, int count) {
   for (int i = 0; i < count; ++i) put_in_stored_values(first + i);
 }
 
+// Reads the current matrix, the first argument of the frame at `base`, and
+// the typed row and column in the next two slots; reports 159 or 142 and
+// leaves the frame with NIL when they do not fit.
+bool matrix_and_element(int base, MatrixView& m, int& row, int& column) {
+  if (!matrix_argument(base, m)) return false;
+  if (typed_index(base + 1, m.shape.rows, row) && typed_index(base + 2, m.shape.columns, column)) return true;
+  return_error(base, ElementMissing);
+  return false;
+}
+
+// Reads the current matrix and the typed row numbers in the slots
+// `first` and `second` (the same slot for one row); reports 159 or 120 and
+// leaves the frame at `base` with NIL when they do not fit.
+bool matrix_and_rows(int base, MatrixView& m, int first, int second, int& i, int& j) {
+  if (!matrix_argument(base, m)) return false;
+  if (typed_index(first, m.shape.rows, i) && typed_index(second, m.shape.rows, j)) return true;
+  return_error(base, RowMissing);
+  return false;
+}
+
 // Pushes the prefix form of k · a (+ b), with k the canonical value in
 // `factor_slot`; without an addend (NIL) just k · a.
 void push_row_combination(int factor_slot, LispValue a, LispValue b) {
@@ -128,11 +148,7 @@ void ELEM() {
   put_in_parameters(base + 1, 3);
   MatrixView m;
   int row = 0, column = 0;
-  if (!matrix_argument(base, m)) return;
-  if (!typed_index(base + 1, m.shape.rows, row) || !typed_index(base + 2, m.shape.columns, column)) {
-    return_error(base, ElementMissing);
-    return;
-  }
+  if (!matrix_and_element(base, m, row, column)) return;
   const int changed = m.shape.index(row, column);
   return_matrix_of(base, m.shape, [&](int k) { LPUSH(k == changed ? slot_value(base + 3) : m.at(k)); });
 }
@@ -143,11 +159,7 @@ void SELECT() {
   put_in_parameters(base + 1, 2);
   MatrixView m;
   int row = 0, column = 0;
-  if (!matrix_argument(base, m)) return;
-  if (!typed_index(base + 1, m.shape.rows, row) || !typed_index(base + 2, m.shape.columns, column)) {
-    return_error(base, ElementMissing);
-    return;
-  }
+  if (!matrix_and_element(base, m, row, column)) return;
   native_return(base, m.at(row, column));
 }
 
@@ -157,11 +169,7 @@ void EXROW() {
   put_in_parameters(base + 1, 2);
   MatrixView m;
   int i = 0, j = 0;
-  if (!matrix_argument(base, m)) return;
-  if (!typed_index(base + 1, m.shape.rows, i) || !typed_index(base + 2, m.shape.rows, j)) {
-    return_error(base, RowMissing);
-    return;
-  }
+  if (!matrix_and_rows(base, m, base + 1, base + 2, i, j)) return;
   return_matrix_of(base, m.shape, [&](int k) {
     const int row = k / m.shape.columns, column = k % m.shape.columns;
     LPUSH(m.at(row == i ? j : row == j ? i : row, column));
@@ -174,11 +182,7 @@ void MULROW() {
   put_in_parameters(base + 1, 2);
   MatrixView m;
   int i = 0;
-  if (!matrix_argument(base, m)) return;
-  if (!typed_index(base + 1, m.shape.rows, i)) {
-    return_error(base, RowMissing);
-    return;
-  }
+  if (!matrix_and_rows(base, m, base + 1, base + 1, i, i)) return;
   evaluate_in_place(base + 2);
   return_matrix_of(base, m.shape, [&](int k) {
     if (k / m.shape.columns == i) {
@@ -195,11 +199,7 @@ void ADDROW() {
   put_in_parameters(base + 1, 3);
   MatrixView m;
   int i = 0, j = 0;
-  if (!matrix_argument(base, m)) return;
-  if (!typed_index(base + 2, m.shape.rows, i) || !typed_index(base + 3, m.shape.rows, j)) {
-    return_error(base, RowMissing);
-    return;
-  }
+  if (!matrix_and_rows(base, m, base + 2, base + 3, i, j)) return;
   evaluate_in_place(base + 1);
   return_matrix_of(base, m.shape, [&](int k) {
     if (k / m.shape.columns == j) {
