@@ -7,6 +7,7 @@
 #include "calc/algebra.h"
 #include "calc/algebra_support.h"
 #include "calc/calc_screen.h"
+#include "calc/calculus_support.h"
 #include "lisp/builtins.h"
 #include "lisp/eval.h"
 #include "lisp/identifiers.h"
@@ -104,7 +105,7 @@ void VALUE() {
     return_error(base, MsgHasVariables);
     return;
   }
-  if (contains_atom(x, id::ch('i'))) {
+  if (calculus::contains(x, id::ch('i'))) {
     return_error(base, MsgContainsI);
     return;
   }

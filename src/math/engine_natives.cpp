@@ -10,6 +10,7 @@
 #include "calc/defers.h"
 #include "calc/lesson_variables.h"
 #include "calc/matrices.h"
+#include "calc/solving.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
 #include "math/forms.h"
@@ -146,6 +147,7 @@ void bind_engine_natives() {
   bind_defer_natives();
   bind_calculus_natives();
   bind_matrix_natives();
+  bind_solving_natives();
   bind_calculator_natives();
   set_start_arities();
 }

@@ -235,8 +235,6 @@ bool is_radical(LispValue x);
 bool built_from_integers(LispValue x);
 // Whether a list headed by `head` stands anywhere in x. Reads only.
 bool contains_head(LispValue x, LispValue head);
-// Whether the atom `wanted` stands anywhere in x, x itself included.
-bool contains_atom(LispValue x, LispValue wanted);
 
 inline bool is_sum_form(LispValue x);
 inline bool is_dif_form(LispValue x);

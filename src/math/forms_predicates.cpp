@@ -131,15 +131,7 @@ bool undefp(LispValue x) { return has_head(x, id::UNDEFINED); }
 // A SENTENCE form.
 bool sentp(LispValue x) { return has_head(x, id::SENTENCE); }
 
-// Both walk the CDRs with a loop and recurse only into the elements.
-bool contains_atom(LispValue x, LispValue wanted) {
-  check_machine_stack();
-  for (; is_pair(x); x = cdr_of(x)) {
-    if (contains_atom(car_of(x), wanted)) return true;
-  }
-  return x == wanted;
-}
-
+// Walks the CDRs with a loop and recurses only into the elements.
 bool contains_head(LispValue x, LispValue head) {
   check_machine_stack();
   while (is_pair(x)) {

@@ -271,7 +271,7 @@ TEST_F(Dispatch, ErrorsShowOnlyWhileTheErrorModeIsOn) {
 }
 
 TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
-  EXPECT_EQ(function_cell(id::SOLVEFOR), command_not_available);
+  EXPECT_EQ(function_cell(id::ZOOM), command_not_available);
   EXPECT_EQ(function_cell(id::GRAPHIT), command_not_available);
   EXPECT_NE(function_cell(id::ADD), command_not_available);
   EXPECT_NE(function_cell(id::CLR), command_not_available);
@@ -281,10 +281,10 @@ TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
     const char* message;
   };
   const Case cases[] = {
-      {"SOLVEFOR x", "SOLVEFOR is not available yet."},
-      {"mat 2 2", "MATRIX is not available yet."},
+      {"ZOOM 2", "ZOOM is not available yet."},
+      {"axes", "AXES is not available yet."},
       {"graph y=x", "GRAPH is not available yet."},
-      {"sol x", "SOLVEFOR is not available yet."},
+      {"gra y=x", "GRAPH is not available yet."},
   };
   for (const Case& c : cases) {
     MessageTexts.clear();
@@ -296,9 +296,9 @@ TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
 }
 
 TEST_F(Dispatch, BindingLeavesNativesAlreadyBound) {
-  function_cell(id::SOLVEFOR) = recording_command;
+  function_cell(id::GRAPHIT) = recording_command;
   bind_calculator_natives();
-  EXPECT_EQ(function_cell(id::SOLVEFOR), recording_command);
+  EXPECT_EQ(function_cell(id::GRAPHIT), recording_command);
 }
 
 TEST_F(Dispatch, RaisedCharactersBecomeBracketedExponents) {
@@ -470,11 +470,11 @@ TEST_F(Calculator, KeepsItsOwnModesApartFromTheLessons) {
 
 TEST_F(Calculator, AnAbandonedCommandEndsOnlyItsLine) {
   InCalculator = false;
-  Lines = {"x", "exp(x)", "ADD", "SOLVEFOR x", "add 2"};
+  Lines = {"x", "exp(x)", "ADD", "GRAPH y=x", "add 2"};
   run_calculator();
   EXPECT_EQ(current(), "(SUM x 2)");
   EXPECT_EQ(Messages, std::vector<int>{127});
-  EXPECT_EQ(MessageTexts, (std::vector<std::string>{"ADD needs 1 parameter(s).", "SOLVEFOR is not available yet."}));
+  EXPECT_EQ(MessageTexts, (std::vector<std::string>{"ADD needs 1 parameter(s).", "GRAPH is not available yet."}));
 }
 
 TEST_F(Calculator, QuittingPassesTheQuitCheck) {

@@ -62,6 +62,16 @@ const char* const Transcripts[] = {
     "matrix_arithmetic_sizes",
     // Typed sizes, indices and row numbers, stored values put in first.
     "matrix_parameters",
+    "solving_linear",
+    "solving_even_power",
+    "solving_quadratic_formula",
+    "solving_products",
+    "solving_outcomes",
+    "solving_rulings",
+    // Steps as built, typed parameters, and what is solved as it stands.
+    "solving_steps_and_parameters",
+    // EXPAND comes back after the solver, a store that ran out included.
+    "solving_restores_expand",
 };
 
 }  // namespace
