@@ -75,6 +75,8 @@ bench: deps bench-peers
 	python3 bench/compare_calculus.py $(BENCH_BUILD)/velmar
 	bench/batch_bench.sh $(BENCH_BUILD)/velmar
 	bench/compare_maxima.sh $(BENCH_BUILD)/velmar
+	python3 bench/compare_sympy.py --solving $(BENCH_BUILD)/bench/velmar_bench || \
+	  echo "The solving and matrix comparison with SymPy and Maxima could not run."
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

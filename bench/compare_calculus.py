@@ -87,8 +87,9 @@ def velmar_times(velmar, rows):
     return times
 
 
-def maxima_times(rows):
-    """Per operation the time in µs, or None for all when Maxima cannot run."""
+def maxima_times(rows, setup=()):
+    """Per operation the time in µs, or None for all when Maxima cannot run.
+    `setup` holds Maxima statements run once before the timings."""
     maxima = shutil.which("maxima")
     if maxima is None:
         print("Maxima cannot run: the program maxima is not installed (Debian package maxima).")
@@ -97,6 +98,7 @@ def maxima_times(rows):
         "display2d:false$",
         "timeit(f) := block([r:1, t0, t1, el:0], while el < 1.0 do "
         "(r: r*2, t0: elapsed_real_time(), for i thru r do f(), t1: elapsed_real_time(), el: t1-t0), el/r)$",
+        *setup,
     ]
     for index, row in enumerate(rows):
         script.append('print("TIME", %d, float(1e6*timeit(lambda([], %s))))$' % (index, row["maxima"]))
@@ -119,14 +121,16 @@ def maxima_times(rows):
     return [found[i] for i in range(len(rows))]
 
 
-def sympy_times(rows):
-    """Per operation the time in µs, or None when SymPy cannot be imported."""
+def sympy_times(rows, setup=""):
+    """Per operation the time in µs, or None when SymPy cannot be imported.
+    `setup` is Python run once, with sympy and x, before the timings."""
     try:
         import sympy
     except ImportError:
         print("SymPy cannot run: it is not installed (Debian package python3-sympy).")
         return None
     names = {"sympy": sympy, "x": sympy.Symbol("x")}
+    exec(setup, names)
     times = []
     for row in rows:
         timer = timeit.Timer(row["sympy"], globals=names)

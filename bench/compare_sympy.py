@@ -7,6 +7,12 @@ SymPy calls, with SymPy's result cache switched off so that every repetition
 does the work again, as VELMAR's does. The table gives both times per call
 and their ratio.
 
+With --solving it times the equation solver and matrix benchmarks
+(bench/solving_bench.cpp) beside Maxima (solve, determinant, invert, A.B)
+and SymPy (solve, Matrix.det, Matrix.inv, A*B), both timed as
+bench/compare_calculus.py times them, and prints the three times per call,
+both ratios and their medians.
+
 With --batch it times the batch-mode corpus instead (bench/batch_corpus.txt):
 VELMAR's figure is the whole `velmar --batch` process over the corpus,
 SymPy's the same lines done in one Python process (each expression line
@@ -14,6 +20,7 @@ parsed, SIMP as expand and cancel, SUBS as subs, VALUE as a numeric value,
 TABLE as eleven numeric values of the function between its limits).
 
 Usage: bench/compare_sympy.py [path/to/velmar_bench]
+       bench/compare_sympy.py --solving [path/to/velmar_bench]
        bench/compare_sympy.py --batch [path/to/velmar] [path/to/corpus]
 The default programs are build-bench/bench/velmar_bench and
 build-bench/velmar (`make bench` builds both).
@@ -21,6 +28,7 @@ build-bench/velmar (`make bench` builds both).
 
 import json
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -73,9 +81,9 @@ CASES["BM_ParseSimplifyLine"] = typical_line
 UNIT_TO_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
-def velmar_times(program):
+def velmar_times(program, cases=None):
     """Seconds per call of each benchmark the table compares."""
-    names = "|".join(name.split("/")[0] for name in CASES)
+    names = "|".join(sorted({name.split("/")[0] for name in (cases or CASES)}))
     run = subprocess.run(
         [program, "--benchmark_filter=^(" + names + ")(/|$)", "--benchmark_format=json"],
         check=True,
@@ -96,6 +104,61 @@ def sympy_time(call):
     timer = timeit.Timer(call)
     number, _ = timer.autorange()
     return min(timer.repeat(repeat=5, number=number)) / number
+
+
+# --- Solving and matrices ---------------------------------------------------
+
+# Benchmark name in velmar_bench, the Maxima call and the SymPy call doing
+# the same work; A and B are the matrices of bench/solving_bench.cpp.
+SOLVING_CASES = [
+    ("BM_SolveFor/linear", "solve(2*x+3=7, x)", "sympy.solve(sympy.Eq(2*x+3, 7), x)"),
+    ("BM_SolveFor/even_power", "solve(x^2=9, x)", "sympy.solve(sympy.Eq(x**2, 9), x)"),
+    ("BM_SolveFor/quadratic", "solve(x^2+3*x=4, x)", "sympy.solve(sympy.Eq(x**2+3*x, 4), x)"),
+    ("BM_SolveFor/product", "solve((x-1)*(x+2)=0, x)", "sympy.solve(sympy.Eq((x-1)*(x+2), 0), x)"),
+    ("BM_Determinant3", "determinant(A)", "A.det()"),
+    ("BM_Inverse3", "invert(A)", "A.inv()"),
+    ("BM_MatrixProduct3", "A . B", "A*B"),
+]
+MAXIMA_MATRICES = ("A: matrix([2, 1, 3], [0, 4, 1], [5, 2, 6])$", "B: matrix([1, 2, 0], [0, 1, 3], [0, 0, 1])$")
+SYMPY_MATRICES = "A = sympy.Matrix([[2, 1, 3], [0, 4, 1], [5, 2, 6]]); B = sympy.Matrix([[1, 2, 0], [0, 1, 3], [0, 0, 1]])"
+
+
+def solving_main(arguments):
+    """VELMAR in process beside Maxima and SymPy, timed as
+    bench/compare_calculus.py times them (one Maxima process; SymPy here)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import compare_calculus
+
+    program = arguments[0] if arguments else "build-bench/bench/velmar_bench"
+    if not os.path.exists(program):
+        sys.exit("No benchmark program at %s: run `make bench` first." % program)
+    rows = [{"name": name, "maxima": maxima, "sympy": call} for name, maxima, call in SOLVING_CASES]
+    velmar = velmar_times(program, [name for name, _, _ in SOLVING_CASES])
+    maxima = compare_calculus.maxima_times(rows, MAXIMA_MATRICES)
+    theirs = compare_calculus.sympy_times(rows, SYMPY_MATRICES)
+    cell = compare_calculus.cell
+    print()
+    print("Microseconds per call (VELMAR: in process, Google Benchmark; SymPy %s with its cache %s)"
+          % (sympy.__version__, os.environ["SYMPY_USE_CACHE"]))
+    print("%-24s %10s %10s %10s %12s %12s" % ("case", "VELMAR", "Maxima", "SymPy", "Maxima/VEL", "SymPy/VEL"))
+    maxima_ratios, sympy_ratios = [], []
+    for index, row in enumerate(rows):
+        ours = velmar.get(row["name"])
+        m = maxima[index] if maxima else None
+        t = theirs[index] if theirs else None
+        ours_us = ours * 1e6 if ours else None
+        m_ratio = m / ours_us if m is not None and ours_us else None
+        t_ratio = t / ours_us if t is not None and ours_us else None
+        if m_ratio is not None:
+            maxima_ratios.append(m_ratio)
+        if t_ratio is not None:
+            sympy_ratios.append(t_ratio)
+        print("%-24s %s %s %s %s %s" % (row["name"], cell(ours_us, 10, 2), cell(m), cell(t), cell(m_ratio, 12),
+                                        cell(t_ratio, 12)))
+    print("%-24s %s %s %s %s %s" % ("median", cell(None), cell(None), cell(None),
+                                    cell(statistics.median(maxima_ratios) if maxima_ratios else None, 12),
+                                    cell(statistics.median(sympy_ratios) if sympy_ratios else None, 12)))
+    print("Targets: a median ratio of at least 10 against Maxima and of at least 100 against SymPy.")
 
 
 # --- Batch mode -----------------------------------------------------------
@@ -194,6 +257,9 @@ def batch_main(arguments):
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--batch":
         batch_main(sys.argv[2:])
+        return
+    if len(sys.argv) > 1 and sys.argv[1] == "--solving":
+        solving_main(sys.argv[2:])
         return
     program = sys.argv[1] if len(sys.argv) > 1 else "build-bench/bench/velmar_bench"
     if not os.path.exists(program):
