@@ -5,6 +5,8 @@
 
 #include "lisp/builtins.h"
 #include "lisp/machine_stack.h"
+#include "lisp/identifiers.h"
+#include "math/form_building.h"
 #include "math/forms.h"
 
 namespace calculus {
@@ -23,6 +25,33 @@ bool contains_any(LispValue x, std::initializer_list<LispValue> identifiers) {
     if (contains_any(car_of(x), identifiers)) return true;
     x = cdr_of(x);
   }
+}
+
+// The functions whose simplification never gives an UNDEFINED form when
+// their argument has none.
+constexpr LispValue DefinedEverywhere[] = {id::SIN,    id::COS,    id::TAN,    id::COT,    id::SEC, id::CSC,
+                                           id::ARCSIN, id::ARCCOS, id::ARCTAN, id::ARCCOT, id::EXP, id::ABS};
+
+bool may_simplify_to_undefined(LispValue x) {
+  check_machine_stack();
+  if (!is_pair(x)) return !is_integer(x) && !is_identifier(x);
+  const LispValue head = car_of(x);
+  if (head == id::FUNC) {
+    const LispValue application = forms::quoted_datum(x);
+    bool everywhere = false;
+    for (LispValue name : DefinedEverywhere) everywhere = everywhere || car_or_self(application) == name;
+    return !everywhere || cdr_or_nil(cdr_or_nil(application)) != NIL ||
+           may_simplify_to_undefined(forms::second(application));
+  }
+  if (head == id::PWR) {
+    long n = 0;
+    return !whole_number(forms::third(x), n) || n < 1 || may_simplify_to_undefined(forms::second(x));
+  }
+  if (head != id::SUM && head != id::DIF && head != id::PROD && head != id::NEG) return true;
+  for (LispValue operands = cdr_of(x); is_pair(operands); operands = cdr_of(operands)) {
+    if (may_simplify_to_undefined(car_of(operands))) return true;
+  }
+  return false;
 }
 
 void push_func(LispValue name, LispValue argument) {

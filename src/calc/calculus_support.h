@@ -26,6 +26,13 @@ constexpr bool is_variable_letter(LispValue v) {
 bool contains_any(LispValue x, std::initializer_list<LispValue> identifiers);
 inline bool contains(LispValue x, LispValue identifier) { return contains_any(x, {identifier}); }
 
+// Whether simplifying x might give an UNDEFINED form (or report anything):
+// false only for forms built of integers, identifiers, sums, differences,
+// products, negations, whole positive powers and the functions whose
+// simplification is defined wherever their argument is, so that a caller
+// that only looks for an UNDEFINED form in x simplified need not simplify.
+bool may_simplify_to_undefined(LispValue x);
+
 // Pushes (FUNC (QUOTE (name argument))); `argument` must be reachable.
 void push_func(LispValue name, LispValue argument);
 // Pushes the prefix form of the fraction n/d, d > 0: the integer n when d

@@ -388,37 +388,6 @@ bool push_derivative(LispValue x, bool quiet) {
   return done;
 }
 
-// The functions whose simplification never gives an UNDEFINED form when
-// their argument has none.
-constexpr LispValue DefinedEverywhere[] = {id::SIN,    id::COS,    id::TAN,    id::COT,    id::SEC, id::CSC,
-                                           id::ARCSIN, id::ARCCOS, id::ARCTAN, id::ARCCOT, id::EXP, id::ABS};
-
-// Whether simplifying x might give an UNDEFINED form (or report anything):
-// false only for forms built of integers, identifiers, sums, differences,
-// products, negations, whole positive powers and the functions above,
-// whose simplification DIFF then need not look at.
-bool may_simplify_to_undefined(LispValue x) {
-  check_machine_stack();
-  if (!is_pair(x)) return !is_integer(x) && !is_identifier(x);
-  const LispValue head = car_of(x);
-  if (head == id::FUNC) {
-    const LispValue application = forms::quoted_datum(x);
-    bool everywhere = false;
-    for (LispValue name : DefinedEverywhere) everywhere = everywhere || car_or_self(application) == name;
-    return !everywhere || cdr_or_nil(cdr_or_nil(application)) != NIL ||
-           may_simplify_to_undefined(forms::second(application));
-  }
-  if (head == id::PWR) {
-    long n = 0;
-    return !calculus::whole_number(forms::third(x), n) || n < 1 || may_simplify_to_undefined(forms::second(x));
-  }
-  if (head != id::SUM && head != id::DIF && head != id::PROD && head != id::NEG) return true;
-  for (LispValue operands = cdr_of(x); is_pair(operands); operands = cdr_of(operands)) {
-    if (may_simplify_to_undefined(car_of(operands))) return true;
-  }
-  return false;
-}
-
 // DIFF's steps on x and v in slots base and base + 1; pushes the result.
 void differentiate_steps(int base, bool quiet) {
   const int x = base, v = base + 1;
@@ -435,7 +404,7 @@ void differentiate_steps(int base, bool quiet) {
     return;
   }
   bool undefined = false;
-  if (may_simplify_to_undefined(slot_value(x))) {
+  if (calculus::may_simplify_to_undefined(slot_value(x))) {
     LPUSH(slot_value(x));
     SIMP();
     undefined = undefp(LPOP());

@@ -19,6 +19,21 @@ using namespace solving;
 
 namespace {
 
+// Whether SIMP of the form in `slot` holds an UNDEFINED form. An equation
+// whose sides cannot simplify to one is not simplified for the check.
+bool simplifies_to_undefined(int slot) {
+  const LispValue x = slot_value(slot);
+  const bool equation = sentp(x) && forms::second(x) == id::EQC;
+  if (equation ? !calculus::may_simplify_to_undefined(forms::third(x)) &&
+                     !calculus::may_simplify_to_undefined(forms::fourth(x))
+               : !calculus::may_simplify_to_undefined(x)) {
+    return false;
+  }
+  LPUSH(x);
+  SIMP();
+  return contains_head(LPOP(), id::UNDEFINED);
+}
+
 // The outcome of the checks on x and v, in their order: the variable, its
 // occurrence anywhere in x (both sides of a relation included), an
 // undefined value, then the forms that cannot be solved.
@@ -26,10 +41,7 @@ Outcome checked_problem(int x_slot, int v_slot) {
   const LispValue v = slot_value(v_slot);
   if (!is_identifier(v) || v == NIL || is_constant_identifier(v)) return NotAVariable;
   if (!calculus::contains(slot_value(x_slot), v)) return VariableMissing;
-  LPUSH(slot_value(x_slot));
-  SIMP();
-  const bool undefined = contains_head(LPOP(), id::UNDEFINED);
-  if (undefined) return UndefinedForm;
+  if (simplifies_to_undefined(x_slot)) return UndefinedForm;
   const LispValue x = slot_value(x_slot);
   if (sentp(x)) {
     if (forms::second(x) != id::EQC) return CannotSolve;
