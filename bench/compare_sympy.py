@@ -17,7 +17,9 @@ With --batch it times the batch-mode corpus instead (bench/batch_corpus.txt):
 VELMAR's figure is the whole `velmar --batch` process over the corpus,
 SymPy's the same lines done in one Python process (each expression line
 parsed, SIMP as expand and cancel, SUBS as subs, VALUE as a numeric value,
-TABLE as eleven numeric values of the function between its limits).
+TABLE as eleven numeric values of the function between its limits,
+SOLVEFOR as solve, MATRIX, ROW, DET, INVERSE and TRANSPOSE on a Matrix,
+UNDO as the value before).
 
 Usage: bench/compare_sympy.py [path/to/velmar_bench]
        bench/compare_sympy.py --solving [path/to/velmar_bench]
@@ -194,15 +196,25 @@ def table_values(expr, low, high):
     return [sympy.N(expr.subs(variables[0], low + step * k)) for k in range(TABLE_POINTS)]
 
 
+def parse_calculator_line(text):
+    """An expression, or an equation lhs = rhs."""
+    if "=" in text:
+        lhs, rhs = text.split("=", 1)
+        return sympy.Eq(parse_calculator(lhs), parse_calculator(rhs))
+    return parse_calculator(text)
+
+
 def run_corpus_in_sympy(lines):
     """Does the corpus's work in SymPy; gives the number of lines done."""
     current = sympy.Integer(0)
+    history = []
     done = 0
     for line in lines:
         words = line.split()
         if not words:
             continue
         command = words[0].upper()
+        earlier = current
         if command == "SIMP":
             current = sympy.expand(sympy.cancel(current))
         elif command == "SUBS":
@@ -211,8 +223,25 @@ def run_corpus_in_sympy(lines):
             current = sympy.N(current)
         elif command == "TABLE":
             table_values(current, float(words[1]), float(words[2]))
+        elif command == "SOLVEFOR":
+            current = sympy.solve(current, CALCULATOR_NAMES[words[1]])
+        elif command == "MATRIX":
+            current = sympy.zeros(int(words[1]), int(words[2]))
+        elif command == "ROW":
+            current = current.copy()
+            current[int(words[1]) - 1, :] = sympy.Matrix([[parse_calculator(w) for w in words[2:]]])
+        elif command == "DET":
+            current = current.det()
+        elif command == "INVERSE":
+            current = current.inv()
+        elif command == "TRANSPOSE":
+            current = current.T
+        elif command == "UNDO":
+            current = history.pop()
         else:
-            current = parse_calculator(line)
+            current = parse_calculator_line(line)
+        if command != "UNDO":
+            history.append(earlier)
         done += 1
     return done
 
