@@ -2,7 +2,6 @@
 // the variable, the driver that works through the list of equations to
 // solve, SOLVEFOR with its report, SOLUTION and SSTEPS.
 #include "calc/algebra_support.h"
-#include "calc/calc_screen.h"
 #include "calc/calculus_support.h"
 #include "calc/dispatch.h"
 #include "calc/solving.h"
