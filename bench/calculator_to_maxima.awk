@@ -8,6 +8,12 @@
 #   TABLE a b  makelist(float(subst(a + k*(b - a)/10, x, E)), k, 0, 10)
 #              (eleven values; the current expression stays, and an
 #              expression line just read becomes e on the way)
+#   SOLVEFOR v e: solve(E, v)
+#   MATRIX r c e: zeromatrix(r, c)
+#   ROW i a... e: copymatrix(e), e[i]: [a, ...]
+#   DET, INVERSE, TRANSPOSE
+#              e: determinant(e), invert(e), transpose(e), the matrix kept
+#              in u for an UNDO that follows (e: u)
 # E is the expression line just read, or e after a command.
 #
 # The calculator's way of writing becomes Maxima's: a product may be
@@ -98,6 +104,20 @@ function flush_pending() {
   } else if (command == "TABLE") {
     if (pending != "") subject = "(e: " pending ")"
     print "makelist(float(subst(" $2 " + k*((" $3 ") - (" $2 "))/10, x, " subject ")), k, 0, 10)$"
+  } else if (command == "SOLVEFOR") {
+    print "e: solve(" subject ", " $2 ")$"
+  } else if (command == "MATRIX") {
+    flush_pending()
+    print "e: zeromatrix(" $2 ", " $3 ")$"
+  } else if (command == "ROW") {
+    row = maxima_syntax($3)
+    for (k = 4; k <= NF; k++) row = row ", " maxima_syntax($k)
+    print "(e: copymatrix(e), e[" $2 "]: [" row "])$"
+  } else if (command == "DET" || command == "INVERSE" || command == "TRANSPOSE") {
+    name = command == "DET" ? "determinant" : command == "INVERSE" ? "invert" : "transpose"
+    print "(u: e, e: " name "(e))$"
+  } else if (command == "UNDO") {
+    print "e: u$"
   } else {
     flush_pending()
     pending = maxima_syntax(line)
