@@ -15,6 +15,7 @@
 #include "driver/line_editor.h"
 #include "driver/message_box.h"
 #include "driver/settings.h"
+#include "graph/graph_keys.h"
 #include "lessons/hot_keys.h"
 #include "lessons/key_guide_mask.h"
 #include "lessons/key_guides.h"
@@ -81,6 +82,8 @@ void install_calculator_callouts() {
 
   hot_key_hooks.enter_calculator = enter_calculator;
   hot_key_hooks.defers_check_says_stay = defers_check_says_stay;
+  hot_key_hooks.graph_grid = graph_grid_key;
+  hot_key_hooks.graph_tool = graph_tool_key;
   help_viewer_hooks.show_help = show_help;
   help_viewer_hooks.command_help = command_help;
   settings_hooks.clear_defers_changed = clear_defers_changed;

@@ -11,6 +11,7 @@
 #include "calc/lesson_variables.h"
 #include "calc/matrices.h"
 #include "calc/solving.h"
+#include "graph/graph_commands.h"
 #include "lisp/identifiers.h"
 #include "lisp/stores.h"
 #include "math/forms.h"
@@ -148,6 +149,7 @@ void bind_engine_natives() {
   bind_calculus_natives();
   bind_matrix_natives();
   bind_solving_natives();
+  bind_graph_natives();
   bind_calculator_natives();
   set_start_arities();
 }

@@ -172,6 +172,8 @@ void expr_variables();
 void expr_identifiers();
 // Whether x holds any one-character identifier other than the constants.
 bool has_variables(LispValue x);
+// Whether the identifier `wanted` stands anywhere in x (x itself included).
+bool contains_identifier(LispValue x, LispValue wanted);
 
 // ---- prefix builders ----------------------------------------------------------------
 

@@ -76,6 +76,15 @@ bool has_variables(LispValue x) {
   return false;
 }
 
+// Down the CARs, along the CDRs.
+bool contains_identifier(LispValue x, LispValue wanted) {
+  check_machine_stack();
+  for (; is_pair(x); x = cdr_of(x)) {
+    if (contains_identifier(car_of(x), wanted)) return true;
+  }
+  return x == wanted;
+}
+
 // (x) -> the single one-character identifier of x, or NIL when it has none
 // or several.
 void UNIVARATEP() {

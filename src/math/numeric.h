@@ -134,6 +134,9 @@ bool is_trigonometric_name(LispValue name);
 
 // ---- doubles back to expressions ---------------------------------------------------------
 
+// The message a value of the last evaluation is refused with: 216 when the
+// evaluation failed, 169 for class A, 182 for class B; 0 for a usable value.
+int numeric_refusal(double d);
 // The integer or decimal prefix form of d, or NIL after reporting error 216
 // (the last evaluation failed), 169 (class A) or 182 (class B). The result
 // is on no root: the caller pushes it before allocating.

@@ -33,21 +33,25 @@ LispValue double_to_expr(double d) {
   return LPOP();
 }
 
-// The checked conversion the calculator shows decimal values with.
-LispValue number_to_expr(double d) {
-  if (NumericState.error_flag != 0) {
-    callouts.report_error(216);
-    return NIL;
-  }
+// The evaluation's own failure first, then the value's class.
+int numeric_refusal(double d) {
+  if (NumericState.error_flag != 0) return 216;
   switch (invalid_class(d)) {
     case InvalidClass::A:
-      callouts.report_error(169);
-      return NIL;
+      return 169;
     case InvalidClass::B:
-      callouts.report_error(182);
-      return NIL;
+      return 182;
     case InvalidClass::Valid:
       break;
+  }
+  return 0;
+}
+
+// The checked conversion the calculator shows decimal values with.
+LispValue number_to_expr(double d) {
+  if (const int refusal = numeric_refusal(d); refusal != 0) {
+    callouts.report_error(refusal);
+    return NIL;
   }
   return double_to_expr(d);
 }

@@ -13,6 +13,8 @@ std::uint8_t* WindowMemory = nullptr;
 // redirected drawing.
 int CompositionDepth = 0;
 bool CompositionRedirected = false;
+// Set while a whole-screen copy made by save_screen waits to be put back.
+bool SavedScreenPending = false;
 
 // The mask of pixel `x` within its byte (leftmost pixel in the top bits).
 constexpr std::uint8_t pixel_mask(int x) { return static_cast<std::uint8_t>(0xC0 >> ((x & 3) * 2)); }
@@ -50,7 +52,18 @@ void show_off_screen_composition() {
   display_refresh();
 }
 
-void attach_window_memory(std::uint8_t* memory) { WindowMemory = memory; }
+// Drops to the outermost level and shows it.
+void finish_off_screen_composition() {
+  if (CompositionDepth == 0) return;
+  CompositionDepth = 1;
+  show_off_screen_composition();
+}
+
+// New window memory holds no saved screen.
+void attach_window_memory(std::uint8_t* memory) {
+  WindowMemory = memory;
+  SavedScreenPending = false;
+}
 
 std::uint8_t* window_memory() { return WindowMemory; }
 
@@ -144,9 +157,14 @@ bool same_frame_rectangle(const std::uint8_t* a, const std::uint8_t* b, int x1, 
 }
 
 void save_screen() {
-  if (WindowMemory) std::memcpy(WindowMemory, display_memory(), FrameBufferSize);
+  if (!WindowMemory) return;
+  std::memcpy(WindowMemory, display_memory(), FrameBufferSize);
+  SavedScreenPending = true;
 }
 
 void restore_screen() {
+  SavedScreenPending = false;
   if (WindowMemory) std::memcpy(display_memory(), WindowMemory, FrameBufferSize);
 }
+
+bool saved_screen_pending() { return SavedScreenPending; }

@@ -56,6 +56,9 @@ std::uint8_t* window_memory();
 // it is.
 void begin_off_screen_composition();
 void show_off_screen_composition();
+// Ends every open composition at once and shows what was composed: for a
+// throw that leaves the routines that opened them.
+void finish_off_screen_composition();
 
 // The colour at (x, y) of the drawing target; 0 outside the screen.
 int get_pixel(int x, int y);
@@ -81,6 +84,9 @@ void copy_frame_rectangle(const std::uint8_t* from, std::uint8_t* to, int x1, in
 // Whether the pixels of the rectangle are the same in both frame buffers.
 bool same_frame_rectangle(const std::uint8_t* a, const std::uint8_t* b, int x1, int y1, int x2, int y2);
 
-// Copies the display to the window memory, or back.
+// Copies the display to the window memory, or back. A saved copy that has
+// not been put back is not on display: save_screen marks it so and
+// restore_screen clears the mark (off-screen composition leaves it alone).
 void save_screen();
 void restore_screen();
+bool saved_screen_pending();

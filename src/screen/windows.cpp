@@ -221,6 +221,16 @@ void raise_window(Window& window) {
   show_off_screen_composition();
 }
 
+// Only the windows listed after it lie on top of it.
+bool window_covered(const Window& window) {
+  const int position = list_position(window);
+  if (position < 0) return false;
+  for (int i = position + 1; i < WindowCount; ++i) {
+    if (WindowList[i]->open && overlap(*WindowList[i], window)) return true;
+  }
+  return false;
+}
+
 // Repaints one window off-screen and shows it in one copy.
 void redraw_off_screen(Window& window) {
   begin_off_screen_composition();

@@ -70,6 +70,9 @@ void close_all_windows();
 // that overlap these) are repainted from the bottom up, and then the window
 // itself, composed off-screen and shown at once.
 void raise_window(Window& window);
+// Whether an open window above `window` in the list overlaps it, so that
+// raising it would show something new.
+bool window_covered(const Window& window);
 // Repaints the window alone, composed off-screen and shown in one copy.
 void redraw_off_screen(Window& window);
 // The window's own repaint: its owner's routine when it has one, else the

@@ -270,19 +270,30 @@ TEST_F(Dispatch, ErrorsShowOnlyWhileTheErrorModeIsOn) {
   EXPECT_TRUE(MessageTexts.empty());
 }
 
-TEST_F(Dispatch, LaterCommandsSayTheyAreNotAvailableYet) {
+TEST_F(Dispatch, EveryCommandHasANativeOfItsOwn) {
+  for (const CommandEntry& entry : command_records()) {
+    if (entry.function == NIL) continue;
+    char name[CommandNameField];
+    EXPECT_NE(function_cell(entry.function), nullptr) << command_full_name(entry, name);
+    EXPECT_NE(function_cell(entry.function), command_not_available) << command_full_name(entry, name);
+  }
+}
+
+// A command left without a native gets the interim one, which names the
+// command and changes nothing.
+TEST_F(Dispatch, ACommandWithoutANativeSaysItIsNotAvailableYet) {
+  function_cell(id::ZOOM) = nullptr;
+  function_cell(id::GRAPHIT) = nullptr;
+  bind_calculator_natives();
   EXPECT_EQ(function_cell(id::ZOOM), command_not_available);
   EXPECT_EQ(function_cell(id::GRAPHIT), command_not_available);
   EXPECT_NE(function_cell(id::ADD), command_not_available);
-  EXPECT_NE(function_cell(id::CLR), command_not_available);
-  EXPECT_NE(function_cell(id::SIMP), command_not_available);
   struct Case {
     const char* line;
     const char* message;
   };
   const Case cases[] = {
       {"ZOOM 2", "ZOOM is not available yet."},
-      {"axes", "AXES is not available yet."},
       {"graph y=x", "GRAPH is not available yet."},
       {"gra y=x", "GRAPH is not available yet."},
   };
