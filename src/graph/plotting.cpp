@@ -3,9 +3,6 @@
 // area's proportions.
 #include "graph/plotting.h"
 
-#include <cmath>
-#include <utility>
-
 #include "calc/lesson_variables.h"
 #include "graph/graph_state.h"
 #include "graph/sampler.h"
@@ -74,7 +71,7 @@ bool members_evaluate(int x_slot, int y_slot) {
 }
 
 // The work of plot_slot with the members in ValueStack slots `x_slot` and
-// `y_slot`.
+// `y_slot`: drawn clipped to the frame of the area in force.
 void plot_members(Window& window, int x_slot, int y_slot, int count, double a, double b) {
   if (!members_evaluate(x_slot, y_slot)) {
     refuse_members();
@@ -85,39 +82,16 @@ void plot_members(Window& window, int x_slot, int y_slot, int count, double a, d
     refuse_members();
     return;
   }
-  if (a > b) std::swap(a, b);
-  const GraphState& state = *CurrentGraphState;
-  const double low = x_is_parameter ? state.ymin : state.xmin;
-  const double high = x_is_parameter ? state.ymax : state.xmax;
-  const double half_interval = (b - a) / 2.0;
-  const double dependent_range = high - low;
-  if (!(half_interval > 0.0) || !std::isfinite(half_interval)) return;
-  if (dependent_range == 0.0 || !std::isfinite(dependent_range)) return;
-  if (count <= 0) count = DefaultSampleCount;
-
-  // The thresholds grow with the dependent range and shrink with the
-  // parameter interval, so that they mean the same on the screen whatever
-  // the limits.
-  const double inverse_ratio = 1.0 / (half_interval / dependent_range);
   PlottedMember member{x_is_parameter ? y_slot : x_slot, NIL};
   member.variable = first_variable(slot_value(member.slot));
-  SamplerSetup setup{};
-  setup.evaluate = member_value;
-  setup.data = &member;
-  setup.parameter_horizontal = x_is_parameter;
-  setup.low = low;
-  setup.high = high;
-  setup.eps = inverse_ratio * 1e-6;
-  setup.steep = inverse_ratio * 10.0;
-  setup.huge = inverse_ratio * 1e6;
-
+  const GraphState& state = *CurrentGraphState;
   GraphicsContext& context = window.context;
   set_clip(context, state.left, state.top, state.right, state.bottom);
   set_line_width(context, 1);
   set_line_style(context, 1);
-  SamplerRun run = start_sampler_run(setup, context);
-  run_sampler(run, SamplerDepth, a, b, (b - a) / count, Sample{a, UndefinedSample});
-  if (run.drawn) GraphPointDrawn = true;
+  if (plot_function(context, PlottedFunction{member_value, &member, x_is_parameter}, count, a, b)) {
+    GraphPointDrawn = true;
+  }
 }
 
 }  // namespace

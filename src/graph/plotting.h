@@ -12,8 +12,6 @@
 inline constexpr int PlotSlotCount = 4;
 // The slot GRAPH fills.
 inline constexpr int GraphSlot = 3;
-// The sample count a count of 0 (or less) stands for.
-inline constexpr int DefaultSampleCount = 101;
 
 // Set for the whole of a plot: the graph hot keys refuse while it is set.
 extern bool GraphBeingDrawn;

@@ -3,8 +3,11 @@
 #include "graph/sampler.h"
 
 #include <cmath>
+#include <utility>
 
+#include "graph/graph_state.h"
 #include "graph/pixel_mapping.h"
+#include "lisp/machine_flags.h"
 #include "platform/callouts.h"
 #include "screen/keyboard.h"
 #include "screen/lines.h"
@@ -38,12 +41,12 @@ bool slope_asks_refinement(const SamplerSetup& setup, double previous_slope, dou
 }
 
 // Hands a pending Ctrl-Break to the break poll. In the calculator the poll
-// takes it (and may abandon the command); elsewhere it stays pending, and
-// then the plot ends here.
+// owns the flag (and may abandon the command); elsewhere a Ctrl-Break only
+// sets it, and the plot ends here.
 bool stop_requested(SamplerRun& run) {
   if (!BreakFlag) return false;
   callouts.poll_break();
-  if (!BreakFlag) return false;
+  if (!BreakFlag || InCalculator) return false;
   BreakFlag = false;
   run.stopped = true;
   return true;
@@ -112,4 +115,32 @@ void run_sampler(SamplerRun& run, int depth, double t0, double t1, double h, Sam
     previous = current;
     previous_slope = slope;
   }
+}
+
+// The thresholds mean the same on the screen whatever the limits: they
+// grow with the dependent range and shrink with the parameter interval.
+bool plot_function(GraphicsContext& context, const PlottedFunction& function, int count, double a, double b) {
+  if (a > b) std::swap(a, b);
+  const GraphState& state = *CurrentGraphState;
+  const double low = function.parameter_horizontal ? state.ymin : state.xmin;
+  const double high = function.parameter_horizontal ? state.ymax : state.xmax;
+  const double half_interval = (b - a) / 2.0;
+  const double dependent_range = high - low;
+  if (!(half_interval > 0.0) || !std::isfinite(half_interval)) return false;
+  if (dependent_range == 0.0 || !std::isfinite(dependent_range)) return false;
+  if (count <= 0) count = DefaultSampleCount;
+
+  const double inverse_ratio = 1.0 / (half_interval / dependent_range);
+  SamplerSetup setup{};
+  setup.evaluate = function.evaluate;
+  setup.data = function.data;
+  setup.parameter_horizontal = function.parameter_horizontal;
+  setup.low = low;
+  setup.high = high;
+  setup.eps = inverse_ratio * 1e-6;
+  setup.steep = inverse_ratio * 10.0;
+  setup.huge = inverse_ratio * 1e6;
+  SamplerRun run = start_sampler_run(setup, context);
+  run_sampler(run, SamplerDepth, a, b, (b - a) / count, Sample{a, UndefinedSample});
+  return run.drawn;
 }

@@ -66,7 +66,27 @@ double sample_slope(const SamplerSetup& setup, const Sample& previous, const Sam
 // (decremented first; nothing happens once it reaches 0), each sample after
 // `previous`, refining between samples as the thresholds ask and drawing as
 // it goes. Before each sample a pending Ctrl-Break is handed to the break
-// poll; when the poll leaves it pending (outside the calculator) the plot
+// poll; outside the calculator, where the poll leaves it pending, the plot
 // ends there, `stopped` is set and BreakFlag is cleared. A step that is not
 // a positive finite number walks nothing.
 void run_sampler(SamplerRun& run, int depth, double t0, double t1, double h, Sample previous);
+
+// The sample count a count of 0 (or less) stands for.
+inline constexpr int DefaultSampleCount = 101;
+
+// The function a plot draws and how its samples become points.
+struct PlottedFunction {
+  double (*evaluate)(void* data, double t);  // as in SamplerSetup
+  void* data;
+  bool parameter_horizontal;                 // points (t, f(t)), else (f(t), t)
+};
+
+// Plots `function` over [a, b] (either order) with `count` steps (0 or
+// less: DefaultSampleCount) in `context`, inside the dependent limits of
+// the area in force (ymin..ymax for points (t, f(t)), else xmin..xmax),
+// from depth SamplerDepth with no previous value. The thresholds scale
+// with r = half the interval / the dependent range: eps = 1e-6 / r,
+// steep = 10 / r, huge = 1e6 / r. An interval that is empty or not finite,
+// or a dependent range that is 0 or not finite, draws nothing. Answers
+// whether a point was drawn.
+bool plot_function(GraphicsContext& context, const PlottedFunction& function, int count, double a, double b);
