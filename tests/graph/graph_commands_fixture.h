@@ -14,6 +14,7 @@
 #include "graph/axes.h"
 #include "graph/graph_list.h"
 #include "graph/graph_state.h"
+#include "graph/pixel_mapping.h"
 #include "graph/plotting.h"
 #include "screen/frame_buffer.h"
 #include "support/frame_probe.h"
@@ -24,6 +25,9 @@
 inline constexpr int FrameLeft = 169, FrameTop = 198, FrameRight = 318, FrameBottom = 73;
 
 class GraphCommandsTest : public CommandsTest {
+ public:
+  using Frame = std::array<std::uint8_t, 16384>;
+
  protected:
   void SetUp() override {
     CommandsTest::SetUp();
@@ -71,7 +75,6 @@ class GraphCommandsTest : public CommandsTest {
   // The same over the whole frame of F.
   static int count_in_frame(int colour = 3) { return count_in(FrameLeft, FrameTop, FrameRight, FrameBottom, colour); }
 
-  using Frame = std::array<std::uint8_t, 16384>;
   static Frame frame() {
     Frame copy{};
     std::copy(CgaMemory.begin(), CgaMemory.begin() + copy.size(), copy.begin());

@@ -109,47 +109,6 @@ long closest_screenshot(const ScratchDirectory& scratch, const RgbImage& referen
   return best;
 }
 
-// Turns a 320x200 snapshot back into CGA display memory, so that the frame
-// probes can read it: the colour select is the first whose four colours are
-// distinct and account for every pixel. False when none does.
-bool frame_from_snapshot(const RgbImage& image, std::vector<std::uint8_t>& frame) {
-  if (image.width != FrameWidth || image.height != FrameHeight) return false;
-  // Pixels 0..3 of the top scan line in colours 0, 1, 2, 3.
-  std::vector<std::uint8_t> swatch(16384, 0);
-  swatch[0] = 0x1B;
-  for (int select = 0; select < 64; ++select) {
-    RgbImage colours = frame_buffer_image(swatch.data(), static_cast<std::uint8_t>(select));
-    std::array<std::array<std::uint8_t, 3>, 4> palette;
-    for (int c = 0; c < 4; ++c) {
-      for (int k = 0; k < 3; ++k) palette[c][k] = colours.pixels[std::size_t(c) * 3 + k];
-    }
-    bool distinct = true;
-    for (int a = 0; a < 4; ++a) {
-      for (int b = a + 1; b < 4; ++b) distinct = distinct && palette[a] != palette[b];
-    }
-    if (!distinct) continue;
-    frame.assign(16384, 0);
-    bool every_pixel = true;
-    for (int j = 0; j < FrameHeight && every_pixel; ++j) {
-      for (int i = 0; i < FrameWidth; ++i) {
-        const std::uint8_t* rgb = &image.pixels[(std::size_t(j) * FrameWidth + i) * 3];
-        int colour = 0;
-        while (colour < 4 && !(palette[colour][0] == rgb[0] && palette[colour][1] == rgb[1] &&
-                               palette[colour][2] == rgb[2])) {
-          ++colour;
-        }
-        if (colour == 4) {
-          every_pixel = false;
-          break;
-        }
-        frame[(j & 1) * 8192 + (j / 2) * 80 + i / 4] |= static_cast<std::uint8_t>(colour << (2 * (3 - (i & 3))));
-      }
-    }
-    if (every_pixel) return true;
-  }
-  return false;
-}
-
 TEST(DesktopWindow, ShowsTheTestCardExactlyAsTheHeadlessSnapshot) {
   if (!command_exists("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (make deps installs xvfb)";
   ASSERT_TRUE(command_exists("import")) << "ImageMagick's import is missing (make deps installs imagemagick)";

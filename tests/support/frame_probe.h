@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/snapshot.h"
+
 // Stands for "any colour but the foreground" as the ground of find_text.
 inline constexpr int AnyGround = -1;
 
@@ -36,6 +38,11 @@ bool text_at(const std::uint8_t* frame, const std::string& text, int x, int y, i
 // file cannot be read or is not 320x200.
 long count_png_differences(const std::uint8_t* frame, std::uint8_t colour_select, const std::string& png_path,
                            int left, int top, int width, int height);
+
+// Turns a 320x200 snapshot back into CGA display memory, so that the frame
+// probes can read it: the colour select is the first whose four colours are
+// distinct and account for every pixel. False when none does.
+bool frame_from_snapshot(const RgbImage& image, std::vector<std::uint8_t>& frame);
 
 // Writes the frame as a snapshot PNG (to make a stored picture).
 bool write_frame_png(const std::uint8_t* frame, std::uint8_t colour_select, const std::string& png_path);
