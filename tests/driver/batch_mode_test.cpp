@@ -72,6 +72,12 @@ const char* const Transcripts[] = {
     "solving_steps_and_parameters",
     // EXPAND comes back after the solver, a store that ran out included.
     "solving_restores_expand",
+    // Graphs write nothing; the limit and drawing commands only their
+    // errors, the conic commands their equations.
+    "graph_limits",
+    "graph_axes_and_conics",
+    "graph_drawing",
+    "graph_parameter_messages",
 };
 
 }  // namespace

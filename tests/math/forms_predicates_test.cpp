@@ -177,6 +177,20 @@ TEST_F(FormPredicates, VariablesOfAnExpression) {
     EXPECT_EQ(call(expr_identifiers, {c.input}), c.identifiers) << c.input;
     EXPECT_EQ(call(UNIVARATEP, {c.input}), c.univariate) << c.input;
   }
+  struct Occurrence {
+    const char* input;
+    char wanted;
+    bool found;
+  };
+  const Occurrence occurrences[] = {
+      {"x", 'x', true},      {"y", 'x', false},       {"(SUM 1 (PROD 2 x))", 'x', true},
+      {"(SUM 1 2)", 'x', false}, {"(SUM y . x)", 'x', true}, {"(PWR e i)", 'e', true},
+      {"(FUNC (QUOTE (SIN z)))", 'z', true}, {"NIL", 'x', false},
+  };
+  for (const Occurrence& o : occurrences) {
+    EXPECT_EQ(contains_identifier(held(o.input), id::ch(static_cast<unsigned char>(o.wanted))), o.found) << o.input;
+    LPOP();
+  }
   // The pi glyph and "#" are constants too.
   LispValue pi_times_x = held("(PROD 2 x)");
   car_of(cdr_of(pi_times_x)) = id::ch(16);

@@ -34,6 +34,7 @@ TEST_P(DoubleToExprTest, PrintedAndParsed) {
   LPOP();
   // With a clean evaluation behind it, number_to_expr gives the same form.
   value_of("1");
+  EXPECT_EQ(numeric_refusal(c.value), 0);
   LPUSH(number_to_expr(c.value));
   EXPECT_EQ(show(element(0)), c.form);
   LPOP();
@@ -73,6 +74,8 @@ class NumberToExprRefusalTest : public NumericTest, public testing::WithParamInt
 TEST_P(NumberToExprRefusalTest, ReportsAndGivesNil) {
   const RefusalCase& c = GetParam();
   value_of(c.evaluated);
+  EXPECT_EQ(numeric_refusal(c.value), c.error);
+  EXPECT_TRUE(ReportedNumbers.empty()) << "the check alone reports nothing";
   EXPECT_EQ(number_to_expr(c.value), NIL);
   ASSERT_EQ(ReportedNumbers.size(), 1u);
   EXPECT_EQ(ReportedNumbers[0], c.error);

@@ -307,3 +307,57 @@ TEST_F(WindowsTest, SaveAndRestoreScreenUseTheWindowMemory) {
   restore_screen();
   EXPECT_TRUE(CgaMemory == before);
 }
+
+TEST_F(WindowsTest, ASavedScreenIsPendingUntilItIsRestored) {
+  static std::array<std::uint8_t, FrameBufferSize> memory;
+  EXPECT_FALSE(saved_screen_pending());
+  save_screen();
+  EXPECT_FALSE(saved_screen_pending()) << "without window memory nothing is saved";
+  attach_window_memory(memory.data());
+  begin_off_screen_composition();
+  show_off_screen_composition();
+  EXPECT_FALSE(saved_screen_pending()) << "composing does not save the screen";
+  save_screen();
+  EXPECT_TRUE(saved_screen_pending());
+  restore_screen();
+  EXPECT_FALSE(saved_screen_pending());
+  save_screen();
+  attach_window_memory(memory.data());
+  EXPECT_FALSE(saved_screen_pending()) << "new window memory holds no saved screen";
+}
+
+TEST_F(WindowsTest, FinishingCompositionsShowsWhatWasComposed) {
+  static std::array<std::uint8_t, FrameBufferSize> memory;
+  attach_window_memory(memory.data());
+  finish_off_screen_composition();
+  EXPECT_EQ(drawing_target(), display_memory()) << "nothing open: nothing happens";
+  begin_off_screen_composition();
+  begin_off_screen_composition();
+  store_pixel(5, 5, 3);
+  EXPECT_EQ(get_pixel(5, 5), 3) << "drawn into the composition";
+  EXPECT_EQ(pixel_at(CgaMemory.data(), 5, 5), 0);
+  finish_off_screen_composition();
+  EXPECT_EQ(drawing_target(), display_memory());
+  EXPECT_EQ(pixel_at(CgaMemory.data(), 5, 5), 3);
+  begin_off_screen_composition();
+  EXPECT_EQ(drawing_target(), memory.data()) << "the next composition starts afresh";
+  show_off_screen_composition();
+}
+
+TEST_F(WindowsTest, ACoveredWindowHasAnOpenOverlappingWindowAboveIt) {
+  Window under = make_test_window(0, 150, 100, 50, 1);
+  Window apart = make_test_window(200, 150, 300, 50, 2);
+  Window over = make_test_window(50, 120, 150, 80, 3);
+  EXPECT_FALSE(window_covered(under)) << "not listed";
+  open_window(under);
+  open_window(apart);
+  EXPECT_FALSE(window_covered(under)) << "only a window apart above it";
+  open_window(over);
+  EXPECT_TRUE(window_covered(under));
+  EXPECT_FALSE(window_covered(over));
+  EXPECT_FALSE(window_covered(apart)) << "over lies above it but does not meet it";
+  close_window(over);
+  EXPECT_FALSE(window_covered(under));
+  raise_window(under);
+  EXPECT_FALSE(window_covered(under));
+}
