@@ -63,7 +63,7 @@ test: test-plain test-asan
 
 # What only `make bench` needs: the peers the comparisons run beside VELMAR,
 # and GNU time for the batch figures' peak memory.
-BENCH_PEER_PACKAGES = maxima python3-sympy time
+BENCH_PEER_PACKAGES = maxima python3-sympy python3-numpy time
 
 bench-peers:
 	-@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PEER_PACKAGES)"
@@ -77,6 +77,7 @@ bench: deps bench-peers
 	bench/compare_maxima.sh $(BENCH_BUILD)/velmar
 	python3 bench/compare_sympy.py --solving $(BENCH_BUILD)/bench/velmar_bench || \
 	  echo "The solving and matrix comparison with SymPy and Maxima could not run."
+	python3 bench/compare_graph.py $(BENCH_BUILD)/bench/velmar_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
