@@ -2,6 +2,7 @@
 // expression. The parameters are simplified; the equation itself is built
 // with the calculator's builders and left unsimplified, so that the shifts
 // keep their squared form, (x - 1)^2 rather than x^2 - 2x + 1.
+#include "calc/algebra_support.h"
 #include "graph/graph_command_support.h"
 #include "graph/graph_commands.h"
 #include "lisp/identifiers.h"
@@ -11,6 +12,7 @@
 #include "math/forms.h"
 
 using namespace graph_command;
+using algebra::return_error;
 
 namespace {
 
@@ -57,8 +59,7 @@ void axis_conic(void (*combine)()) {
   square_parameter(base + 3);
   square_parameter(base + 4);
   if (slot_value(base + 3) == small_int(0) || slot_value(base + 4) == small_int(0)) {
-    report(MsgIncorrectParameter);
-    native_return(base, NIL);
+    return_error(base, MsgIncorrectParameter);
     return;
   }
   LPUSH(id::EQC);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "calc/algebra_support.h"
 #include "calc/calc_screen.h"
 #include "graph/axes.h"
 #include "graph/graph_command_support.h"
@@ -14,6 +15,7 @@
 #include "lisp/value_stack.h"
 
 using namespace graph_command;
+using algebra::return_error;
 
 namespace {
 
@@ -53,15 +55,13 @@ void LIMS() {
   }
   double a = limits[0], b = limits[1], c = limits[2], d = limits[3];
   if (a == b || c == d) {
-    report(MsgSameLimits);
-    native_return(base, NIL);
+    return_error(base, MsgSameLimits);
     return;
   }
   if (b < a) std::swap(a, b);
   if (d < c) std::swap(c, d);
   if (a < -LimitBound || b > LimitBound || c < -LimitBound || d > LimitBound) {
-    report(MsgIncorrectParameter);
-    native_return(base, NIL);
+    return_error(base, MsgIncorrectParameter);
     return;
   }
   set_limits_and_redraw(a, b, c, d);
@@ -77,8 +77,7 @@ void SCALE() {
     return;
   }
   if (!(s > 0.0 && s <= LargestScale)) {
-    report(MsgIncorrectParameter);
-    native_return(base, NIL);
+    return_error(base, MsgIncorrectParameter);
     return;
   }
   GraphState& state = *CurrentGraphState;
@@ -103,8 +102,7 @@ void ZOOM() {
   const bool fits = f > 0.0 && xmin >= -LimitBound && ymin >= -LimitBound && xmax <= LimitBound &&
                     ymax <= LimitBound && xmax - xmin >= LeastZoomedRange && ymax - ymin >= LeastZoomedRange;
   if (!fits) {
-    report(MsgIncorrectParameter);
-    native_return(base, NIL);
+    return_error(base, MsgIncorrectParameter);
     return;
   }
   set_limits_and_redraw(xmin, xmax, ymin, ymax);
@@ -124,8 +122,7 @@ void AXES() {
   const LispValue first = read_variable_letter(slot_value(base), position);
   const LispValue second = read_variable_letter(slot_value(base), position);
   if (first == second) {
-    report(MsgSameAxes);
-    native_return(base, NIL);
+    return_error(base, MsgSameAxes);
     return;
   }
   ensure_graph_limits(GraphingWindow);
@@ -148,8 +145,7 @@ void COLOR() {
   simplify_parameter(base + 1);
   const LispValue c = slot_value(base + 1);
   if (!is_small_int(c) || small_int_value(c) < 0 || small_int_value(c) > 3) {
-    report(MsgBadColour);
-    native_return(base, NIL);
+    return_error(base, MsgBadColour);
     return;
   }
   set_graph_drawing_colour(small_int_value(c));
