@@ -289,4 +289,24 @@ TEST_F(GraphBreakTest, YesFinishesThePlot) {
   EXPECT_TRUE(Errors().empty());
 }
 
+// The replay of a covered F runs inside the raise's off-screen
+// composition; abandoning it there must not leave drawing redirected.
+TEST_F(GraphBreakTest, AbandonedReplayLeavesNoCompositionOpen) {
+  static std::array<std::uint8_t, 16384> memory{};
+  attach_window_memory(memory.data());
+  run_line("LIMS -10 10 -10 10");
+  graph("y=x");
+  raise_window(ExpressionWindow);
+  allowed = 2 + 2 * 60;
+  answer_yes = false;
+  BreakFlag = true;
+  polls = 0;
+  run_line("LIMS -10 10 -10 10");
+  EXPECT_EQ(polls, allowed);
+  EXPECT_EQ(drawing_target(), display_memory());
+  EXPECT_TRUE(drawn(170, 74)) << "what was composed reached the display";
+  EXPECT_FALSE(GraphBeingDrawn);
+  attach_window_memory(nullptr);
+}
+
 }  // namespace
