@@ -65,8 +65,10 @@ void refuse_members() {
 // Whether the numeric walk has a rule for every part of both members.
 bool members_evaluate(int x_slot, int y_slot) {
   NumericState.cannot_evaluate = false;
-  numeric_value_at(slot_value(x_slot), first_variable(slot_value(x_slot)), 0.0);
-  numeric_value_at(slot_value(y_slot), first_variable(slot_value(y_slot)), 0.0);
+  for (int slot : {x_slot, y_slot}) {
+    const LispValue variable = first_variable(slot_value(slot));
+    numeric_value_at(slot_value(slot), variable, 0.0);
+  }
   return !NumericState.cannot_evaluate;
 }
 
