@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "calc/calc_screen.h"
-#include "calc/dispatch.h"
+#include "calc/solving.h"
 #include "graph/axes.h"
 #include "graph/graph_command_support.h"
 #include "graph/graph_commands.h"
@@ -147,10 +147,10 @@ void restore_solver_state(const GraphFrame& frame) {
 // Runs the calculator's solver on the equation in `slot` for `variable`:
 // its outcome code in SLV4ERR, its solutions in SOLUTIONS; it shows nothing.
 void run_solver(int slot, LispValue variable) {
-  (void)slot;
-  (void)variable;
-  report_error_text("SOLVEFOR is not available yet.");
-  lisp_throw(id::SMERROR, NIL);
+  LPUSH(slot_value(slot));
+  LPUSH(variable);
+  solve_for();
+  LPOP();
 }
 
 // Solves the equation for `variable` and graphs each solution; answers the

@@ -481,11 +481,12 @@ TEST_F(Calculator, KeepsItsOwnModesApartFromTheLessons) {
 
 TEST_F(Calculator, AnAbandonedCommandEndsOnlyItsLine) {
   InCalculator = false;
-  Lines = {"x", "exp(x)", "ADD", "GRAPH y=x", "add 2"};
+  // GRAPH's unreadable sample count abandons it from inside the parser.
+  Lines = {"x", "exp(x)", "ADD", "GRAPH )", "add 2"};
   run_calculator();
   EXPECT_EQ(current(), "(SUM x 2)");
-  EXPECT_EQ(Messages, std::vector<int>{127});
-  EXPECT_EQ(MessageTexts, (std::vector<std::string>{"ADD needs 1 parameter(s).", "GRAPH is not available yet."}));
+  EXPECT_EQ(Messages, (std::vector<int>{127, 127}));
+  EXPECT_EQ(MessageTexts, std::vector<std::string>{"ADD needs 1 parameter(s)."});
 }
 
 TEST_F(Calculator, QuittingPassesTheQuitCheck) {

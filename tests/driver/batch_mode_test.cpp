@@ -78,6 +78,8 @@ const char* const Transcripts[] = {
     "graph_axes_and_conics",
     "graph_drawing",
     "graph_parameter_messages",
+    // The graphed flag counts only the command's own equation.
+    "graph_refusals",
 };
 
 }  // namespace

@@ -235,6 +235,79 @@ TEST_F(GraphCommandTest, NothingIsLeftBehind) {
   EXPECT_TRUE(drawn(259, 161, 2));
 }
 
+TEST_F(GraphCommandTest, CircleIsSolvedForYAndBothHalvesAreDrawn) {
+  graph("x^2+y^2=4");
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(drawn(244, 148));  // (0, 2)
+  EXPECT_TRUE(drawn(244, 123));  // (0, -2)
+  EXPECT_TRUE(drawn(228, 136));  // (-2, 0)
+  EXPECT_TRUE(drawn(259, 136));  // (2, 0)
+  EXPECT_EQ(history_length(), 2) << "each solution is listed";
+  EXPECT_EQ(current(), "(SENTENCE EQC (SUM (PWR x 2) (PWR y 2)) 4)") << "the current expression stays";
+}
+
+TEST_F(GraphCommandTest, OneVariableIsSolvedForWhenItIsNotAlone) {
+  graph("x^2=4");
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(column_full(259, 73, 198));
+  EXPECT_TRUE(column_full(228, 73, 198));
+  EXPECT_EQ(count_in_frame(), 2 * (198 - 73 + 1));
+}
+
+TEST_F(GraphCommandTest, WhenTheVerticalVariableCannotBeIsolatedTheHorizontalOneIs) {
+  // sin(y) + y = 2x leaves y inside a sum; x is isolated: x = (sin(y)+y)/2.
+  graph("2x=sin(y)+y");
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_GT(count_in_frame(), 100);
+  EXPECT_EQ(history_length(), 1);
+  EXPECT_EQ(printed(car_of(cdr_of(car_of(value_cell(id::GRAF_HISTORY))))).substr(0, 15), "(SENTENCE EQC x");
+}
+
+TEST_F(GraphCommandTest, SolverOutcomesAreReportedWhenNothingIsGraphed) {
+  struct Case {
+    const char* form;
+    int message;
+  };
+  const Case cases[] = {
+      {"(SENTENCE EQC y (SUM y 1))", 167},                 // no solution
+      {"(SENTENCE EQC (PROD 2 y) (SUM y y))", 143},        // an identity
+      {"(SENTENCE EQC (FUNC (QUOTE (SIN y))) y)", 178},    // y not isolated
+      {"(SENTENCE EQC (SUM y 1) (SENTENCE LTC x 3))", 126},  // a relation inside a side
+      {"(SENTENCE EQC (PWR y 2) -4)", 167},                // no real root
+      {"(SENTENCE EQC (PWR y 2) 400)", 208},               // y = +-20, outside
+  };
+  run_line("LIMS -10 10 -10 10");
+  for (const Case& c : cases) {
+    Errors().clear();
+    const Frame before = frame();
+    graph_form(c.form);
+    EXPECT_EQ(Errors(), std::vector<int>{c.message}) << c.form;
+    EXPECT_TRUE(frame() == before) << c.form;
+    for (LispValue cleared : {id::SLV4LS, id::SLV4RS, id::KEEP, id::GIVE, id::GLOB_PROD}) {
+      EXPECT_EQ(value_cell(cleared), NIL) << c.form;
+    }
+    EXPECT_EQ(value_cell(id::SLV4ERR), small_int(0)) << c.form;
+  }
+}
+
+TEST_F(GraphCommandTest, TheStudentsLastSolveforSurvivesGraph) {
+  make_current("x^2+y^2=4");
+  run_line("SOLVEFOR y");
+  const std::string solutions = printed(value_cell(id::SOLUTIONS));
+  const std::string steps = printed(value_cell(id::SSTEPS));
+  ASSERT_NE(value_cell(id::SOLUTIONS), NIL);
+  make_current("x^2+y^2=4");
+  run_line("GRAPH");
+  EXPECT_TRUE(drawn(244, 148));
+  EXPECT_EQ(printed(value_cell(id::SOLUTIONS)), solutions);
+  EXPECT_EQ(printed(value_cell(id::SSTEPS)), steps);
+  Errors().clear();
+  EXPECT_NE(run_line("SOLUTION 2"), NIL);
+  EXPECT_TRUE(Errors().empty());
+  run_line("SSTEPS");
+  EXPECT_TRUE(Errors().empty()) << "SSTEPS still has its steps";
+}
+
 // The break poll as in the calculator: Ctrl-Break is pending from the
 // start; after `allowed` polls the student is asked and answers.
 class GraphBreakTest : public GraphCommandTest {
@@ -275,6 +348,31 @@ TEST_F(GraphBreakTest, NoAbandonsTheCommandAndKeepsThePartialDrawing) {
   EXPECT_EQ(plist_of(id::FNY3), NIL);
   EXPECT_EQ(printed(value_cell(id::SOLUTIONS)), "((SENTENCE EQC y 1))");
   EXPECT_EQ(history_length(), 1) << "the abandoned item stays listed";
+}
+
+TEST_F(GraphBreakTest, AbandonedSolvingPutsTheSolverStateBack) {
+  run_line("LIMS -10 10 -10 10");
+  value_cell(id::SOLUTIONS) = held("((SENTENCE EQC y 1))");
+  LPOP();
+  value_cell(id::SSTEPS) = held("((SENTENCE EQC y 1) (SENTENCE EQC (SUM y 1) 2))");
+  LPOP();
+  value_cell(id::SLV4ERR) = small_int(0);
+  value_cell(id::GLOB_PROD) = NIL;
+  // The first poll comes while the circle is being solved or plotted.
+  for (int allowed_polls : {1, 3, 40}) {
+    allowed = allowed_polls;
+    answer_yes = false;
+    BreakFlag = true;
+    polls = 0;
+    graph("x^2+y^2=4");
+    EXPECT_EQ(polls, allowed) << allowed_polls;
+    EXPECT_EQ(printed(value_cell(id::SOLUTIONS)), "((SENTENCE EQC y 1))") << allowed_polls;
+    EXPECT_EQ(printed(value_cell(id::SSTEPS)), "((SENTENCE EQC y 1) (SENTENCE EQC (SUM y 1) 2))") << allowed_polls;
+    EXPECT_EQ(value_cell(id::SLV4ERR), small_int(0)) << allowed_polls;
+    EXPECT_EQ(value_cell(id::GLOB_PROD), NIL) << allowed_polls;
+    EXPECT_EQ(plist_of(id::FNX3), NIL) << allowed_polls;
+    EXPECT_FALSE(GraphBeingDrawn) << allowed_polls;
+  }
 }
 
 TEST_F(GraphBreakTest, YesFinishesThePlot) {

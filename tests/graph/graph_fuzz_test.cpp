@@ -64,31 +64,55 @@ class GraphFuzzTest : public GraphCommandsTest {
     // stops before it draws leaves the picture alone.
     value_cell(id::SHOW) = NIL;
     run_line("SCALE 10");
+    callouts.poll_break = spend_budget;
   }
 
-  // Runs the line and checks the refusal rule: a message other than
-  // "Nothing was graphed." and 139 (both come after the equation was
-  // listed) and 157 (a conic equation holding an undefined value, which
-  // the display refuses by showing it in the pop-up window) means nothing
-  // changed.
+  void TearDown() override {
+    BreakFlag = false;
+    GraphCommandsTest::TearDown();
+  }
+
+  // The time bound: with Ctrl-Break pending, every sample, evaluation and
+  // long computation polls; past the budget of a line the student answers
+  // No, and the command is abandoned as the break action abandons it. A
+  // curve far outside the window refines to full depth (millions of
+  // evaluations), so that random equations need this bound.
+  static constexpr int PollBudget = 3000;
+  static inline int polls = 0;
+  static void spend_budget() {
+    if (++polls < PollBudget) return;
+    BreakFlag = false;
+    lisp_throw(id::SMERROR, NIL);
+  }
+
+  // Runs the line with the budget in force.
+  static void run_bounded(const std::string& line) {
+    polls = 0;
+    BreakFlag = true;
+    run_line(line);
+    BreakFlag = false;
+  }
+
+  // Runs the line and checks the refusal rule. A command other than GRAPH
+  // that reports anything (besides 157, the display's refusal of a conic
+  // equation holding an undefined value, which it shows in the pop-up
+  // window) leaves the limits, GRAF_HISTORY and the picture as they were.
+  // GRAPH reports only when it drew nothing, so the limits and the picture
+  // stay; GRAF_HISTORY may have gained the equations it tried.
   static void run_checked(const std::string& line) {
     // The command loop takes the pop-up window away before each line.
     if (PopupWindow.open) close_window(PopupWindow);
     Errors().clear();
     commands_test::MessageTexts.clear();
     const Observed before = observe();
-    run_line(line);
-    const bool refused = !commands_test::MessageTexts.empty() ||
-                         (!Errors().empty() && Errors().front() != 208 && Errors().front() != 139 &&
-                          Errors().front() != 157);
-    if (refused) {
-      const Observed after = observe();
+    run_bounded(line);
+    const bool reported = !Errors().empty() || !commands_test::MessageTexts.empty();
+    const bool display_refusal = !Errors().empty() && Errors().front() == 157;
+    if (reported && !display_refusal) {
+      Observed after = observe();
+      if (line.rfind("GRAPH", 0) == 0) after.history = before.history;
       EXPECT_TRUE(after == before) << line << (after.picture == before.picture ? "" : " picture")
-                                   << (after.history == before.history ? "" : " history")
-                                   << (after.colour == before.colour ? "" : " colour");
-    }
-    if (!Errors().empty() && (Errors().front() == 208 || Errors().front() == 139)) {
-      EXPECT_TRUE(observe().picture == before.picture) << line;
+                                   << (after.history == before.history ? "" : " history");
     }
     EXPECT_LE(Errors().size() + commands_test::MessageTexts.size(), 1u) << "one report per command: " << line;
     EXPECT_FALSE(GraphBeingDrawn) << line;
@@ -108,7 +132,7 @@ TEST_F(GraphFuzzTest, RandomCommandLines) {
     if (line.rfind("GRAPH", 0) == 0 && std::uniform_int_distribution<int>(0, 1)(random)) make_current(random_equation(random));
     run_checked(line);
     // Keep the limits near the defaults now and then, so that graphs show.
-    if (n % 50 == 0) run_line("SCALE 10");
+    if (n % 50 == 0) run_bounded("SCALE 10");
   }
 }
 
@@ -119,7 +143,7 @@ TEST_F(GraphFuzzTest, RandomEquationsWithSmallCounts) {
     run_checked("GRAPH " + std::to_string(std::uniform_int_distribution<int>(2, 12)(random)));
     if (n % 20 == 0) {
       value_cell(id::GRAF_HISTORY) = NIL;
-      run_line("CLR F");
+      run_bounded("CLR F");
     }
   }
 }
