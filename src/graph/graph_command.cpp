@@ -179,8 +179,8 @@ int solve_and_graph(const GraphFrame& frame, LispValue variable, int count, int 
   return pending;
 }
 
-// Steps 2 to 6 of GRAPH: answers the message to report when nothing gets
-// graphed.
+// GRAPH's work from its parameter to the last plot: answers the message to
+// report when nothing gets graphed.
 int graph_current_equation(const GraphFrame& frame) {
   int count = 0;
   if (const int refusal = read_sample_count(frame.text, count); refusal != 0) return refusal;
@@ -223,7 +223,8 @@ int graph_current_equation(const GraphFrame& frame) {
   return MsgOneOrTwoVariables;
 }
 
-// Step 7's clearing: slot 3 and the solver's working identifiers.
+// The clearing at the end of every GRAPH: slot 3 and the solver's working
+// identifiers.
 void clear_after_graphing() {
   plist_of(id::FNX3) = NIL;
   plist_of(id::FNY3) = NIL;
