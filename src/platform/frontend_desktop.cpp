@@ -15,9 +15,8 @@
 #include "platform/bios.h"
 #include "platform/callouts.h"
 #include "platform/cga_colours.h"
-#include "platform/key_feed.h"
-#include "platform/key_script.h"
 #include "platform/options.h"
+#include "platform/physical_keys.h"
 #include "platform/sdl_library.h"
 
 namespace {
@@ -28,7 +27,6 @@ constexpr int GraphicsMode = 4;
 constexpr int GlyphRows = 10;
 constexpr int CrtCentrePosition = 45;
 constexpr int PixelsPerCrtStep = 8;
-constexpr std::uint8_t NumLockFlag = 0x20, CapsLockFlag = 0x40, ScrollLockFlag = 0x10, InsertFlag = 0x80;
 constexpr int AudioAmplitude = 3000;
 
 SDL_Window* Window = nullptr;
@@ -174,102 +172,76 @@ void draw() {
   remember_shown_picture(width, height);
 }
 
-// Types a key word; true, so that a key handler can answer with it.
-bool store(BiosKeyWord word) {
-  bios_store_key(word);
-  return true;
-}
-
-// Toggles a lock bit of the keyboard flag byte.
-void toggle_flag(std::uint8_t flag) { bios_set_keyboard_flags(bios_keyboard_flags() ^ flag); }
-
-// A key of the cursor block: the grey key and its keypad twin, their scan
-// code, the scan code with Ctrl, and the keypad's character under Num Lock.
-struct CursorKey {
-  SDL_Scancode grey, keypad;
-  std::uint8_t scan, ctrl_scan;
-  char digit;
+// The keys SDL names by their place that have a row of their own in the
+// shared key table; every other key is found by the character it types
+// (its SDL key code), so that Ctrl and Alt follow the keyboard's layout.
+struct ScancodeKey {
+  SDL_Scancode code;
+  PhysicalKey key;
 };
 
-constexpr CursorKey CursorKeys[] = {
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 0x48, 0x48, '8'},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 0x50, 0x50, '2'},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 0x4B, 0x73, '4'},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 0x4D, 0x74, '6'},
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 0x47, 0x77, '7'},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 0x4F, 0x75, '1'},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 0x49, 0x84, '9'},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 0x51, 0x76, '3'},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 0x52, 0x52, '0'},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 0x53, 0x53, '.'},
+constexpr ScancodeKey ScancodeKeys[] = {
+    {SDL_SCANCODE_PAUSE, PhysicalKey::Pause},
+    {SDL_SCANCODE_NUMLOCKCLEAR, PhysicalKey::NumLock},
+    {SDL_SCANCODE_CAPSLOCK, PhysicalKey::CapsLock},
+    {SDL_SCANCODE_SCROLLLOCK, PhysicalKey::ScrollLock},
+    {SDL_SCANCODE_RETURN, PhysicalKey::Enter},
+    {SDL_SCANCODE_KP_ENTER, PhysicalKey::NumpadEnter},
+    {SDL_SCANCODE_ESCAPE, PhysicalKey::Escape},
+    {SDL_SCANCODE_BACKSPACE, PhysicalKey::Backspace},
+    {SDL_SCANCODE_TAB, PhysicalKey::Tab},
+    {SDL_SCANCODE_KP_PLUS, PhysicalKey::NumpadAdd},
+    {SDL_SCANCODE_KP_MINUS, PhysicalKey::NumpadSubtract},
+    {SDL_SCANCODE_KP_MULTIPLY, PhysicalKey::NumpadMultiply},
+    {SDL_SCANCODE_KP_DIVIDE, PhysicalKey::NumpadDivide},
+    {SDL_SCANCODE_F1, PhysicalKey::F1},
+    {SDL_SCANCODE_F2, PhysicalKey::F2},
+    {SDL_SCANCODE_F3, PhysicalKey::F3},
+    {SDL_SCANCODE_F4, PhysicalKey::F4},
+    {SDL_SCANCODE_F5, PhysicalKey::F5},
+    {SDL_SCANCODE_F6, PhysicalKey::F6},
+    {SDL_SCANCODE_F7, PhysicalKey::F7},
+    {SDL_SCANCODE_F8, PhysicalKey::F8},
+    {SDL_SCANCODE_F9, PhysicalKey::F9},
+    {SDL_SCANCODE_F10, PhysicalKey::F10},
+    {SDL_SCANCODE_UP, PhysicalKey::ArrowUp},
+    {SDL_SCANCODE_DOWN, PhysicalKey::ArrowDown},
+    {SDL_SCANCODE_LEFT, PhysicalKey::ArrowLeft},
+    {SDL_SCANCODE_RIGHT, PhysicalKey::ArrowRight},
+    {SDL_SCANCODE_HOME, PhysicalKey::Home},
+    {SDL_SCANCODE_END, PhysicalKey::End},
+    {SDL_SCANCODE_PAGEUP, PhysicalKey::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, PhysicalKey::PageDown},
+    {SDL_SCANCODE_INSERT, PhysicalKey::Insert},
+    {SDL_SCANCODE_DELETE, PhysicalKey::Delete},
+    {SDL_SCANCODE_KP_8, PhysicalKey::Numpad8},
+    {SDL_SCANCODE_KP_2, PhysicalKey::Numpad2},
+    {SDL_SCANCODE_KP_4, PhysicalKey::Numpad4},
+    {SDL_SCANCODE_KP_6, PhysicalKey::Numpad6},
+    {SDL_SCANCODE_KP_7, PhysicalKey::Numpad7},
+    {SDL_SCANCODE_KP_1, PhysicalKey::Numpad1},
+    {SDL_SCANCODE_KP_9, PhysicalKey::Numpad9},
+    {SDL_SCANCODE_KP_3, PhysicalKey::Numpad3},
+    {SDL_SCANCODE_KP_0, PhysicalKey::Numpad0},
+    {SDL_SCANCODE_KP_PERIOD, PhysicalKey::NumpadDecimal},
+    {SDL_SCANCODE_KP_5, PhysicalKey::Numpad5},
 };
 
-// Turns a key press into what the BIOS keyboard handler would do with it;
-// true when it was handled here (printable keys arrive as text instead).
-bool handle_key_down(const SDL_Keysym& key) {
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+// An SDL key press as a press of the shared key table.
+KeyPress key_press_of(const SDL_Keysym& key) {
+  KeyPress press;
+  press.ctrl = (key.mod & KMOD_CTRL) != 0;
   // AltGr (reported with the mode modifier) types text, it is not Alt.
-  const bool alt = (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_MODE) == 0;
-  const bool shift = (key.mod & KMOD_SHIFT) != 0;
-  const SDL_Scancode code = key.scancode;
-  switch (code) {
-    case SDL_SCANCODE_PAUSE: deliver_ctrl_break(); return true;
-    case SDL_SCANCODE_NUMLOCKCLEAR: toggle_flag(NumLockFlag); return true;
-    case SDL_SCANCODE_CAPSLOCK: toggle_flag(CapsLockFlag); return true;
-    case SDL_SCANCODE_SCROLLLOCK: toggle_flag(ScrollLockFlag); return true;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return store(ctrl ? 0x1C0A : 0x1C0D);
-    case SDL_SCANCODE_ESCAPE: return store(0x011B);
-    case SDL_SCANCODE_BACKSPACE: return store(ctrl ? 0x0E7F : 0x0E08);
-    case SDL_SCANCODE_TAB: return store(shift ? 0x0F00 : 0x0F09);
-    case SDL_SCANCODE_KP_PLUS: return store(0x4E2B);
-    case SDL_SCANCODE_KP_MINUS: return store(0x4A2D);
-    case SDL_SCANCODE_KP_MULTIPLY: return store(0x372A);
-    case SDL_SCANCODE_KP_DIVIDE: return store(0x352F);
-    case SDL_SCANCODE_KP_5:
-      if (((bios_keyboard_flags() & NumLockFlag) != 0) != shift) store(0x4C35);
-      return true;
-    default: break;
-  }
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-    int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
-    return store(static_cast<BiosKeyWord>((base + (code - SDL_SCANCODE_F1)) << 8));
-  }
-  for (const CursorKey& cursor : CursorKeys) {
-    if (code != cursor.grey && code != cursor.keypad) continue;
-    const bool digits = ((bios_keyboard_flags() & NumLockFlag) != 0) != shift;
-    if (code == cursor.keypad && digits && !ctrl && !alt) {
-      return store(static_cast<BiosKeyWord>(cursor.scan << 8 | static_cast<std::uint8_t>(cursor.digit)));
+  press.alt = (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_MODE) == 0;
+  press.shift = (key.mod & KMOD_SHIFT) != 0;
+  for (const ScancodeKey& entry : ScancodeKeys) {
+    if (entry.code == key.scancode) {
+      press.key = entry.key;
+      return press;
     }
-    if (cursor.scan == 0x52) toggle_flag(InsertFlag);
-    return store(static_cast<BiosKeyWord>((ctrl ? cursor.ctrl_scan : cursor.scan) << 8));
   }
-  if (!ctrl && !alt) return false;
-  const SDL_Keycode sym = key.sym;
-  if (sym >= 'a' && sym <= 'z') {
-    if (ctrl && !alt && sym == 'c') {
-      deliver_ctrl_break();
-      return true;
-    }
-    const std::uint8_t scan = static_cast<std::uint8_t>(key_word_for_character(static_cast<unsigned char>(sym)) >> 8);
-    return store(static_cast<BiosKeyWord>(alt ? scan << 8 : scan << 8 | (sym - 'a' + 1)));
-  }
-  if (alt) {
-    if (sym >= '1' && sym <= '9') return store(static_cast<BiosKeyWord>((0x77 + (sym - '0')) << 8));
-    if (sym == '0') return store(0x8100);
-    if (sym == '-') return store(0x8200);
-    if (sym == '=') return store(0x8300);
-    return true;
-  }
-  switch (sym) {
-    case '2': return store(0x0300);
-    case '[': return store(0x1A1B);
-    case ']': return store(0x1B1D);
-    case '\\': return store(0x2B1C);
-    case '6': return store(0x071E);
-    case '-': return store(0x0C1F);
-    default: return true;
-  }
+  if (key.sym > 0 && key.sym < 0x80) press.key = physical_key_of_character(static_cast<char>(key.sym));
+  return press;
 }
 
 // Acts on one window event: closing, redrawing, keys and typed text.
@@ -289,14 +261,11 @@ void handle_event(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       SuppressText = false;
-      if (LiveKeys) SuppressText = handle_key_down(event.key.keysym);
+      if (LiveKeys) SuppressText = press_physical_key(key_press_of(event.key.keysym));
       break;
     case SDL_TEXTINPUT:
       if (!LiveKeys || SuppressText) break;
-      for (const char* at = event.text.text; *at; ++at) {
-        unsigned char ch = static_cast<unsigned char>(*at);
-        if (ch >= 0x20 && ch <= 0x7E) bios_store_key(key_word_for_character(ch));
-      }
+      for (const char* at = event.text.text; *at; ++at) type_printable_character(static_cast<unsigned char>(*at));
       break;
     default:
       break;
