@@ -20,3 +20,6 @@ if(SDL2_FOUND)
 else()
   message(WARNING "SDL2's headers were not found: velmar is built without its desktop window (apt-get install libsdl2-dev)")
 endif()
+
+# dlopen for the front ends' libraries loaded at run time.
+list(APPEND VELMAR_PLATFORM_LIBS ${CMAKE_DL_LIBS})

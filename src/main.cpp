@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/startup.h"
+#include "platform/frontend.h"
 #include "platform/unwind.h"
 
 namespace {
@@ -16,12 +17,17 @@ int main(int argc, char** argv) {
   try {
     return velmar_main(argc, argv);
   } catch (const PlatformExit& exit) {
+    // The run is finished already where the exit was raised; this only
+    // makes sure of it (a web page hears how the program ended).
+    finish_platform_run(exit.code);
     std::fflush(stdout);
     return exit.code;
   } catch (const FatalUnwind& unwind) {
+    finish_platform_run(unwind.value);
     return unwind.value;
   } catch (...) {
     std::fprintf(stderr, "velmar: an unwind reached no restart point\n");
+    finish_platform_run(StrayUnwindExit);
     return StrayUnwindExit;
   }
 }

@@ -143,6 +143,6 @@ int velmar_main(int argc, char** argv) {
   int result = platform_options.test_card ? show_test_card()
                : platform_options.batch   ? run_batch(words)
                                           : run_system(words);
-  finish_platform_run();
+  finish_platform_run(result);
   return result;
 }

@@ -186,7 +186,7 @@ void meet_end_of_input() {
     bios_store_key(Batch.end_key_word);
     return;
   }
-  finish_platform_run();
+  finish_platform_run(0);
   platform_exit(0);
 }
 

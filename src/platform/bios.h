@@ -61,6 +61,8 @@ void bios_flush_keys();
 // Stores a key word in the buffer as if it had been typed (the BIOS
 // keyboard-write service); false when the buffer (15 words) is full.
 bool bios_store_key(BiosKeyWord word);
+// The buffer holds 15 words: a key typed now would be lost.
+bool bios_key_buffer_full();
 // The BIOS keyboard flag byte (Num Lock 0x20, Caps Lock 0x40, ...).
 std::uint8_t bios_keyboard_flags();
 void bios_set_keyboard_flags(std::uint8_t flags);

@@ -45,6 +45,8 @@ void feed_buffer(bool blocking) {
 
 }  // namespace
 
+bool bios_key_buffer_full() { return (BufferTail + 1) % BufferSlots == BufferHead; }
+
 bool bios_store_key(BiosKeyWord word) {
   int next = (BufferTail + 1) % BufferSlots;
   if (next == BufferHead) return false;

@@ -15,6 +15,7 @@
 #include "platform/printer_port.h"
 #include "platform/snapshot.h"
 #include "platform/unwind.h"
+#include "platform/web_window.h"
 
 FrontEnd ActiveFrontEnd = FrontEnd::Headless;
 const WindowFrontEnd* ActiveWindow = nullptr;
@@ -50,9 +51,10 @@ void say_library_missing(const std::string& message) {
                message.c_str());
 }
 
-// Closes the window of the run, if there is one.
-void close_active_window() {
-  if (ActiveWindow) ActiveWindow->close();
+// Closes the window of the run, if there is one, as the program ends with
+// `exit_code`.
+void close_active_window(int exit_code) {
+  if (ActiveWindow) ActiveWindow->close(exit_code);
   ActiveWindow = nullptr;
 }
 
@@ -88,7 +90,15 @@ int start_front_end() {
     }
   }
   FrontEnd chosen = FrontEnd::Headless;
-  if (!platform_options.headless && display_available()) {
+  if (platform_options.web) {
+    std::string message;
+    if (WebWindow.open(0, 0, !have_script, message) != WindowOpening::Opened) {
+      std::fprintf(stderr, "velmar: the web front end cannot start: %s\n", message.c_str());
+      return PlatformUsageExit;
+    }
+    chosen = FrontEnd::Window;
+    ActiveWindow = &WebWindow;
+  } else if (!platform_options.headless && display_available()) {
     int width = platform_options.window_width ? platform_options.window_width : DefaultWindowWidth;
     int height = platform_options.window_height ? platform_options.window_height : DefaultWindowHeight;
     std::string message;
@@ -110,7 +120,7 @@ int start_front_end() {
     return PlatformUsageExit;
   }
   if (int refused = begin_run(chosen)) {
-    close_active_window();
+    close_active_window(refused);
     return refused;
   }
   if (chosen == FrontEnd::Window && !have_script) {
@@ -121,7 +131,7 @@ int start_front_end() {
   return 0;
 }
 
-void finish_platform_run() {
+void finish_platform_run(int exit_code) {
   if (!RunStarted || RunFinished) return;
   RunFinished = true;
   if (!platform_options.snap_file.empty() && !write_frame_snapshot(platform_options.snap_file)) {
@@ -131,17 +141,17 @@ void finish_platform_run() {
     std::fprintf(stderr, "velmar: cannot write the text snapshot %s\n", platform_options.snap_text_file.c_str());
   }
   if (ActiveFrontEnd == FrontEnd::Console) console_flush_output();
-  close_active_window();
+  close_active_window(exit_code);
   disconnect_printer();
 }
 
 void end_of_key_script() {
-  finish_platform_run();
+  finish_platform_run(KeyScriptEndExit);
   platform_exit(KeyScriptEndExit);
 }
 
 void reset_platform() {
-  close_active_window();
+  close_active_window(0);
   disconnect_printer();
   ActiveFrontEnd = FrontEnd::Headless;
   RunStarted = false;
@@ -174,6 +184,6 @@ void front_end_tone(int hertz, int milliseconds) {
 
 void check_window_closed() {
   if (!ActiveWindow || !ActiveWindow->closed()) return;
-  finish_platform_run();
+  finish_platform_run(WindowClosedExit);
   platform_exit(WindowClosedExit);
 }

@@ -23,13 +23,14 @@ enum class WindowOpening {
 
 // A front end that shows the display memory to a person and takes their
 // keys, as a record of operations: the run chooses one when it starts
-// (the desktop window), and another kind of window can sit beside it.
+// (the desktop window, or the web page with --web).
 struct WindowFrontEnd {
   // Opens it `width` x `height` pixels large. With `live_keys` the keys
   // typed into it go to the keyboard buffer; without, a key script types
   // and they are ignored. `message` says what went wrong unless Opened.
   WindowOpening (*open)(int width, int height, bool live_keys, std::string& message);
-  void (*close)();
+  // Closes it as the program ends with `exit_code` (a web page is told).
+  void (*close)(int exit_code);
   // Shows the display memory or the text screen; unless `now`, at most
   // once a frame (a later call shows the rest).
   void (*present)(bool now);
@@ -37,7 +38,8 @@ struct WindowFrontEnd {
   void (*pump)();
   // Waits up to `milliseconds` for an event and handles it.
   void (*wait)(int milliseconds);
-  // The person closed it.
+  // The person closed it (closing a web page does not count: the program
+  // waits for the page to come back).
   bool (*closed)();
   // Plays a square-wave tone.
   void (*tone)(int hertz, int milliseconds);
@@ -46,18 +48,20 @@ struct WindowFrontEnd {
 // The window of the run; nullptr while no window front end is in use.
 extern const WindowFrontEnd* ActiveWindow;
 
-// Chooses and starts the front end from the platform options: the desktop
-// window when a display is there and --headless is not given, else
-// headless. Loads the key script and opens the printer file first. Answers
-// 0, or PlatformUsageExit after saying on standard error what was refused
-// (a bad key script, a printer file that cannot be written, a window asked
-// for whose library is missing, no display and neither --keys nor
-// --headless).
+// Chooses and starts the front end from the platform options: the web
+// front end with --web, else the desktop window when a display is there
+// and --headless is not given, else headless. Loads the key script and
+// opens the printer file first. Answers 0, or PlatformUsageExit after
+// saying on standard error what was refused (a bad key script, a printer
+// file that cannot be written, a window asked for whose library is
+// missing, a web front end that cannot serve, no display and neither
+// --keys nor --headless).
 int start_front_end();
 
-// The end of the run: writes the --snap and --snap-text snapshots, closes
-// the window and the printer file. Only the first call does anything.
-void finish_platform_run();
+// The end of the run, which ends the program with `exit_code`: writes the
+// --snap and --snap-text snapshots, closes the window (a web page hears
+// the exit code) and the printer file. Only the first call does anything.
+void finish_platform_run(int exit_code);
 
 // The key script has run out while the program waits for a key: finishes
 // the run and ends the program with 240.

@@ -395,5 +395,6 @@ void desktop_tone(int, int) {}
 
 #endif
 
-const WindowFrontEnd DesktopWindow = {desktop_open, desktop_close,          desktop_present, desktop_pump,
-                                      desktop_wait, desktop_window_closed, desktop_tone};
+// The window closes the same way however the program ends.
+const WindowFrontEnd DesktopWindow = {desktop_open, [](int) { desktop_close(); }, desktop_present, desktop_pump,
+                                      desktop_wait, desktop_window_closed,       desktop_tone};

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/web_checks.h"
+
 PlatformOptions platform_options;
 
 namespace {
 
-enum class Takes { Nothing, Value };
+enum class Takes { Nothing, Value, Optional };
 
 struct OptionSpec {
   const char* name;  // without the leading "--"
@@ -102,6 +104,17 @@ constexpr OptionSpec OptionTable[] = {
      [](std::string_view) { return platform_options.test_card = true; }},
     {"sdl-library", Takes::Value, "FILE (for testing) is loaded as SDL2 instead of libSDL2-2.0.so.0",
      [](std::string_view value) { return store_file_name(platform_options.sdl_library, value); }},
+    {"web", Takes::Optional, "ADDRESS:PORT (default 127.0.0.1:8421; port 0 picks a free one) serves the program to a web browser",
+     [](std::string_view value) {
+       WebAddress address;
+       if (!value.empty() && !parse_web_address(value, address)) return false;
+       platform_options.web_address = std::string(value);
+       return platform_options.web = true;
+     }},
+    {"web-allow-remote", Takes::Nothing, "let --web serve an address other machines reach (plain HTTP: see the README)",
+     [](std::string_view) { return platform_options.web_allow_remote = true; }},
+    {"web-library", Takes::Value, "FILE (for testing) is loaded as the web server module instead of velmar-web.so",
+     [](std::string_view value) { return store_file_name(platform_options.web_library, value); }},
 };
 
 // One option as it was given: which setting it makes (the option's name,
@@ -148,7 +161,7 @@ bool apply_option(std::string_view arg) {
   split_option(arg, name, value, has_value);
   for (const OptionSpec& spec : OptionTable) {
     if (name != spec.name) continue;
-    if ((spec.takes == Takes::Value) != has_value) return false;
+    if (spec.takes != Takes::Optional && (spec.takes == Takes::Value) != has_value) return false;
     return spec.store(value);
   }
   return false;
@@ -198,6 +211,25 @@ int refuse_conflicts(const std::vector<std::string>& words) {
                  o.batch ? "--batch" : "--lisp");
     return PlatformUsageExit;
   }
+  if (o.web && (o.batch || o.lisp_console || o.headless)) {
+    std::fprintf(stderr, "velmar: --web cannot be used with %s\n",
+                 o.batch ? "--batch" : o.lisp_console ? "--lisp" : "--headless");
+    return PlatformUsageExit;
+  }
+  if (o.web_allow_remote && !o.web) {
+    std::fprintf(stderr, "velmar: --web-allow-remote needs --web\n");
+    return PlatformUsageExit;
+  }
+  if (o.web && !o.web_allow_remote) {
+    WebAddress address;
+    if (!o.web_address.empty() && parse_web_address(o.web_address, address) && !address.loopback) {
+      std::fprintf(stderr,
+                   "velmar: --web=%s is not a loopback address; other machines could reach it over plain HTTP. "
+                   "Add --web-allow-remote to serve it anyway\n",
+                   o.web_address.c_str());
+      return PlatformUsageExit;
+    }
+  }
   if (o.lisp_console && words.size() > 1) {
     std::fprintf(stderr, "velmar: --lisp takes no words, but '%s' was given\n", words[1].c_str());
     return PlatformUsageExit;
@@ -229,6 +261,7 @@ void print_platform_options() {
   std::printf("Platform options (taken out before the words are counted):\n");
   for (const OptionSpec& spec : OptionTable) {
     std::string shown = std::string("--") + spec.name + (spec.takes == Takes::Value ? "=VALUE" : "");
+    if (spec.takes == Takes::Optional) shown += "[=VALUE]";
     std::printf("  %-22s %s\n", shown.c_str(), spec.help);
   }
 }

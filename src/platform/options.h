@@ -47,6 +47,14 @@ struct PlatformOptions {
   // --sdl-library=FILE (for tests): the SDL2 library the desktop window
   // loads instead of libSDL2-2.0.so.0.
   std::string sdl_library;
+  // --web[=ADDRESS:PORT]: the web front end instead of the desktop window,
+  // on `web_address` (empty: 127.0.0.1:8421); --web-allow-remote lets it
+  // serve a non-loopback address; --web-library=FILE (for tests) is loaded
+  // as its server module.
+  bool web = false;
+  std::string web_address;
+  bool web_allow_remote = false;
+  std::string web_library;
 };
 
 extern PlatformOptions platform_options;
@@ -57,7 +65,8 @@ extern PlatformOptions platform_options;
 // unknown or malformed, one that gives a setting made before a different
 // value (--drive sets one drive letter), or a combination that cannot run
 // (--lisp, --batch and --test-card with each other, --keys with --batch or
-// --lisp, --lisp with words).
+// --lisp, --lisp with words, --web with --batch, --lisp or --headless, a
+// non-loopback --web address without --web-allow-remote).
 int take_platform_options(int argc, char** argv, std::vector<std::string>& words, int max_words);
 
 // Writes the list of platform options, one per line, to standard output.

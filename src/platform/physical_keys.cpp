@@ -161,14 +161,11 @@ bool press_cursor_key(const KeyRow& row, const KeyPress& press) {
   return store(press.ctrl ? row.ctrl : row.plain);
 }
 
-// A letter with Ctrl or Alt (plain letters arrive as text): Ctrl+C is
-// Ctrl-Break, Alt gives the scan code alone, Ctrl the control character.
+// A letter with Ctrl or Alt (plain letters arrive as text): Alt gives the
+// scan code alone, Ctrl the control character (Ctrl+C is Ctrl-Break, taken
+// before).
 bool press_letter(const KeyRow& row, const KeyPress& press) {
   if (!press.ctrl && !press.alt) return false;
-  if (press.ctrl && !press.alt && row.value == 'c') {
-    deliver_ctrl_break();
-    return true;
-  }
   const auto scan = static_cast<BiosKeyWord>(key_word_for_character(row.value) & 0xFF00);
   return store(press.alt ? scan : static_cast<BiosKeyWord>(scan | (row.value - 'a' + 1)));
 }
@@ -193,13 +190,20 @@ PhysicalKey physical_key_of_character(char character) {
   return PhysicalKey::Other;
 }
 
+bool press_is_ctrl_break(const KeyPress& press) {
+  return press.key == PhysicalKey::Pause || (press.key == PhysicalKey::KeyC && press.ctrl && !press.alt);
+}
+
 bool press_physical_key(const KeyPress& press) {
+  if (press_is_ctrl_break(press)) {
+    deliver_ctrl_break();
+    return true;
+  }
   const KeyRow& row = row_of(press.key);
   switch (row.action) {
     case KeyAction::Nothing:
       return press.ctrl || press.alt;
-    case KeyAction::CtrlBreak:
-      deliver_ctrl_break();
+    case KeyAction::CtrlBreak:  // taken above
       return true;
     case KeyAction::ToggleFlag:
       toggle_flag(row.value);

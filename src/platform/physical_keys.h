@@ -53,6 +53,8 @@ PhysicalKey physical_key_of_character(char character);
 // press was handled here; when not (a plain letter, digit or punctuation
 // key), the front end types the text the press produced instead.
 bool press_physical_key(const KeyPress& press);
+// Whether the press is Ctrl-Break (Pause/Break, or Ctrl+C without Alt).
+bool press_is_ctrl_break(const KeyPress& press);
 // Types the text a press produced: a printable ASCII character (0x20..0x7E)
 // becomes the key word of its key on a US keyboard; anything else types
 // nothing (the stand-in keyboard has no other characters).

@@ -57,7 +57,7 @@ TEST_F(Printer, OptionsConnectItAndAnUnwritableFileIsRefused) {
   EXPECT_TRUE(ready());
   EXPECT_TRUE(printer_send('x'));
   EXPECT_FALSE(printer_send('y'));
-  finish_platform_run();
+  finish_platform_run(0);
   EXPECT_EQ(read_whole_file(platform_options.printer_file), "x");
 
   reset_platform();
