@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/web_checks.h"
+#include "platform/web_events.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void take_news(StreamState& stream, std::string& text) {
   if (!stream.greeted) {
     // A page that loses its stream tries again after a second.
     text += "retry: 1000\n\n";
-    text += "event: hello\ndata: " + std::to_string(stream.id) + "\n\n";
+    text += hello_event(stream.id);
     stream.greeted = true;
     // Tones played before the page came are not played late.
     stream.tone_sent = ToneSequence;
@@ -82,7 +83,7 @@ void take_news(StreamState& stream, std::string& text) {
     stream.end_sent = true;
   }
   if (stream.replaced && !stream.replaced_told) {
-    text += "event: replaced\ndata: -\n\n";
+    text += replaced_event();
     stream.replaced_told = true;
   }
 }

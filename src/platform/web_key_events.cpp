@@ -3,12 +3,15 @@
 
 namespace {
 
-// Splits off the next blank-separated field; empty when none is left.
-std::string_view next_field(std::string_view& line) {
-  const std::size_t blank = line.find(' ');
-  std::string_view field = line.substr(0, blank);
-  line = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
-  return field;
+// Splits a line into exactly three fields separated by single blanks.
+bool split_fields(std::string_view line, std::string_view (&fields)[3]) {
+  const std::size_t first = line.find(' ');
+  const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+  if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos) return false;
+  fields[0] = line.substr(0, first);
+  fields[1] = line.substr(first + 1, second - first - 1);
+  fields[2] = line.substr(second + 1);
+  return !fields[0].empty() && !fields[1].empty() && !fields[2].empty();
 }
 
 // Reads the modifier letters into `press`; false on an unknown or
@@ -42,12 +45,9 @@ bool read_character(std::string_view field, unsigned char& character) {
 // Decodes one line; an empty message when it is good.
 std::string decode_line(std::string_view line, WebKeyInput& input) {
   input = WebKeyInput{};
-  std::string_view name = next_field(line);
-  std::string_view modifiers = next_field(line);
-  std::string_view character = next_field(line);
-  if (name.empty() || modifiers.empty() || character.empty() || !line.empty()) {
-    return "not three fields NAME MODIFIERS CHARACTER";
-  }
+  std::string_view fields[3];
+  if (!split_fields(line, fields)) return "not three fields NAME MODIFIERS CHARACTER";
+  const std::string_view name = fields[0], modifiers = fields[1], character = fields[2];
   if (name != "-") {
     std::optional<PhysicalKey> key = physical_key_named(name);
     if (!key) return "unknown key name";

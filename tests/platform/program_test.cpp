@@ -141,7 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionConflict{{"--lisp", "--seed=1", "--seed=2"}, "'--seed=2' conflicts with '--seed=1'"},
                     OptionConflict{{"--lisp", "--snap=a.png", "--snap=b.png"}, "'--snap=b.png' conflicts"},
                     OptionConflict{{"--lisp", "--drive=A:one", "--drive=a:two"}, "'--drive=a:two' conflicts with '--drive=A:one'"},
-                    OptionConflict{{"--lisp", "--window=640x480", "--window=320x200"}, "'--window=320x200' conflicts"}),
+                    OptionConflict{{"--lisp", "--window=640x480", "--window=320x200"}, "'--window=320x200' conflicts"},
+                    OptionConflict{{"--web", "--batch"}, "--web cannot be used with --batch"},
+                    OptionConflict{{"--lisp", "--web=127.0.0.1:0"}, "--web cannot be used with --lisp"},
+                    OptionConflict{{"--web", "--headless", "a", "b", "c"}, "--web cannot be used with --headless"},
+                    OptionConflict{{"--web-allow-remote", "a", "b", "c"}, "--web-allow-remote needs --web"},
+                    OptionConflict{{"--web=0.0.0.0:0", "a", "b", "c"}, "is not a loopback address"},
+                    OptionConflict{{"--web=[::]:0", "a", "b", "c"}, "Add --web-allow-remote"},
+                    OptionConflict{{"--web=127.0.0.1", "a", "b", "c"}, "malformed platform option '--web=127.0.0.1'"},
+                    OptionConflict{{"--web=127.0.0.1:65536", "a", "b", "c"}, "malformed platform option"},
+                    OptionConflict{{"--web=name.example:80", "a", "b", "c"}, "malformed platform option"},
+                    OptionConflict{{"--web", "--web=127.0.0.1:9", "a", "b", "c"}, "'--web=127.0.0.1:9' conflicts with '--web'"}),
     NameFromPrintedCase{});
 
 TEST(PlatformProgram, RepeatingAnOptionWithTheSameValueOrAnotherDriveIsAccepted) {
