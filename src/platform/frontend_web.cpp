@@ -70,6 +70,8 @@ WebRequest request_of(const WebRequestView& view) {
   request.cookie = text(view.cookie);
   request.host_headers = view.host_headers;
   request.origin_headers = view.origin_headers;
+  request.chunked = view.chunked;
+  request.length_headers = view.length_headers;
   request.body = text(view.body);
   return request;
 }

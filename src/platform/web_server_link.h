@@ -18,7 +18,7 @@
 extern "C" {
 
 // Changes whenever a record below changes.
-inline constexpr int WebServerLinkVersion = 1;
+inline constexpr int WebServerLinkVersion = 2;
 
 // The symbol the program looks up in the module.
 inline constexpr const char* WebServerModuleSymbol = "velmar_web_server_module";
@@ -33,6 +33,10 @@ struct WebRequestView {
   WebText target;  // path and query as sent
   WebText host, origin, cookie;  // the first of each (cookies: all, joined by "; ")
   int host_headers, origin_headers;
+  // A Transfer-Encoding header was sent (a body in chunks, of no stated
+  // length), and how many Content-Length headers.
+  bool chunked;
+  int length_headers;
   WebText body;  // empty in admit
 };
 

@@ -71,6 +71,12 @@ std::string cookie_header(const std::string& name, const std::string& value) {
 
 bool is_read(std::string_view method) { return method == "GET" || method == "HEAD"; }
 
+// The methods whose body the server reads even when no length is given
+// (up to the end of the connection, without bound).
+bool carries_body(std::string_view method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
+}
+
 // The page: it takes the session, or says the program is in use.
 WebAnswer page_answer(const WebRequest& request) {
   std::string session;
@@ -207,6 +213,13 @@ bool web_admit(const WebRequest& request, WebAnswer& answer) {
     answer = refusal(request, 403, "the request comes from another site's page");
   } else if (!carries_key(request)) {
     answer = refusal(request, 403, "no key, or a wrong one");
+  } else if (request.chunked || request.length_headers > 1) {
+    answer = refusal(request, 400, "a request body must state its one length (Content-Length), not come in chunks");
+    // The body is left unread: nothing more is taken from the connection.
+    answer.headers.emplace_back("Connection", "close");
+  } else if (carries_body(request.method) && request.length_headers == 0) {
+    answer = refusal(request, 411, "a request body must state its length (Content-Length)");
+    answer.headers.emplace_back("Connection", "close");
   } else {
     return true;
   }

@@ -29,6 +29,8 @@ struct WebRequest {
   std::string_view target;  // the path and the query, as sent
   std::string_view host, origin, cookie;
   int host_headers = 0, origin_headers = 0;
+  bool chunked = false;  // the body comes in chunks, without a stated length
+  int length_headers = 0;  // Content-Length headers
   std::string_view body;
 };
 
@@ -55,9 +57,12 @@ struct WebServiceSettings {
 void web_service_start(const WebServiceSettings& settings);
 
 // The checks before the body is read: exactly one Host header naming the
-// address served, an Origin (when sent) of a page served here, and the key
-// in the query or its cookie. True when the request may go on; otherwise
-// `refusal` is the answer (400 or 403), already reported.
+// address served, an Origin (when sent) of a page served here, the key in
+// the query or its cookie, and a body (on the methods that carry one) of
+// one stated length, never in chunks: the server bounds only a body whose
+// length it is told, and the page always tells it. True when the request
+// may go on; otherwise `refusal` is the answer (400, 403 or 411), already
+// reported.
 bool web_admit(const WebRequest& request, WebAnswer& refusal);
 
 // The answer to an admitted request. Refusals (404, 405, 400, 409, 413,

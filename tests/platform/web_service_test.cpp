@@ -47,10 +47,12 @@ class WebService : public PlatformTest {
   }
 };
 
-// A request from the page itself: the right Host, the key's cookie.
+// A request from the page itself: the right Host, the key's cookie, and
+// for a method with a body its Content-Length.
 WebRequest page_request(std::string_view method, std::string_view target, std::string_view cookie = KeyCookie) {
   WebRequest request;
   request.method = method;
+  request.length_headers = method == "GET" || method == "HEAD" ? 0 : 1;
   request.target = target;
   request.host = Host;
   request.host_headers = 1;
@@ -85,6 +87,9 @@ struct AdmissionCase {
   std::string target, host, origin, cookie;
   int host_headers, origin_headers;
   int status;  // 0: admitted
+  std::string method = "GET";
+  bool chunked = false;
+  int length_headers = 0;
 };
 
 void PrintTo(const AdmissionCase& c, std::ostream* os) { *os << c.name; }
@@ -94,7 +99,9 @@ class WebAdmission : public WebService, public testing::WithParamInterface<Admis
 TEST_P(WebAdmission, LetsOnlyThePagesOwnRequestsThrough) {
   const AdmissionCase& c = GetParam();
   WebRequest request;
-  request.method = "GET";
+  request.method = c.method;
+  request.chunked = c.chunked;
+  request.length_headers = c.length_headers;
   request.target = c.target;
   request.host = c.host;
   request.host_headers = c.host_headers;
@@ -111,7 +118,7 @@ TEST_P(WebAdmission, LetsOnlyThePagesOwnRequestsThrough) {
     return;
   }
   EXPECT_EQ(refusal.status, c.status);
-  EXPECT_EQ(said.rfind("velmar: web: " + std::to_string(c.status) + " GET /", 0), 0u) << said;
+  EXPECT_EQ(said.rfind("velmar: web: " + std::to_string(c.status) + " " + c.method + " /", 0), 0u) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(said.find(Key), std::string::npos) << "the key is never written out: " << said;
 }
@@ -138,7 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         AdmissionCase{"other site", WithKey, Host, "http://evil.example", "", 1, 1, 403},
         AdmissionCase{"null origin", WithKey, Host, "null", "", 1, 1, 403},
         AdmissionCase{"https origin", WithKey, Host, "https://127.0.0.1:8421", "", 1, 1, 403},
-        AdmissionCase{"two origins", WithKey, Host, "http://127.0.0.1:8421", "", 1, 2, 400}),
+        AdmissionCase{"two origins", WithKey, Host, "http://127.0.0.1:8421", "", 1, 2, 400},
+        AdmissionCase{"post of stated length", "/key", Host, "", KeyCookie, 1, 0, 0, "POST", false, 1},
+        AdmissionCase{"post without length", "/key", Host, "", KeyCookie, 1, 0, 411, "POST"},
+        AdmissionCase{"delete without length", "/key", Host, "", KeyCookie, 1, 0, 411, "DELETE"},
+        AdmissionCase{"post in chunks", "/key", Host, "", KeyCookie, 1, 0, 400, "POST", true},
+        AdmissionCase{"get in chunks", "/", Host, "", KeyCookie, 1, 0, 400, "GET", true},
+        AdmissionCase{"two lengths", "/key", Host, "", KeyCookie, 1, 0, 400, "POST", false, 2},
+        // The key is checked first: a stranger learns nothing of the rules.
+        AdmissionCase{"stranger's post in chunks", "/key", Host, "", "", 1, 0, 403, "POST", true}),
     NameFromPrintedCase{});
 
 // ---- routes -------------------------------------------------------------------------------

@@ -65,6 +65,8 @@ WebRequestView view_of(const httplib::Request& request, HeaderTexts& texts, bool
   view.cookie = text_of(texts.cookie);
   view.host_headers = static_cast<int>(request.get_header_value_count("Host"));
   view.origin_headers = static_cast<int>(request.get_header_value_count("Origin"));
+  view.chunked = request.has_header("Transfer-Encoding");
+  view.length_headers = static_cast<int>(request.get_header_value_count("Content-Length"));
   view.body = with_body ? text_of(request.body) : WebText{nullptr, 0};
   return view;
 }
