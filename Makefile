@@ -7,14 +7,22 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-# Debian packages the build, the tests and the benchmarks need.
+# Debian packages the build, the tests and the benchmarks need. Node.js
+# and npm (for the browser test) are installed from Debian only where no
+# `node` and `npm` are found, as a machine may bring its own.
 DEPS_PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-                pkg-config libsdl2-dev libpng-dev xvfb xauth imagemagick
+                pkg-config libsdl2-dev libpng-dev xvfb xauth imagemagick \
+                libcpp-httplib-dev chromium
+NODE_PACKAGES = nodejs npm
+
+# The browser test's npm packages, installed from its lock file (never a
+# browser of Playwright's own: the test runs Debian's chromium).
+BROWSER_TESTS = tests/browser
 
 # Where `make run` keeps its scratch user list and defer directory.
 RUN_DIR = $(BUILD)/run
 
-.PHONY: all deps build run test test-plain test-asan bench bench-peers clean
+.PHONY: all deps build run web test test-plain test-asan bench bench-peers clean
 
 all: build
 
@@ -23,6 +31,7 @@ deps:
 	for p in $(DEPS_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
+	if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then missing="$$missing $(NODE_PACKAGES)"; fi; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
@@ -33,6 +42,11 @@ deps:
 	    echo "  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y$$missing"; \
 	    exit 1; \
 	  fi; \
+	fi
+	@if [ ! -f $(BROWSER_TESTS)/node_modules/.package-lock.json ] || \
+	    [ $(BROWSER_TESTS)/package-lock.json -nt $(BROWSER_TESTS)/node_modules/.package-lock.json ]; then \
+	  echo "Installing the browser test's locked npm packages"; \
+	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix $(BROWSER_TESTS) --no-audit --no-fund; \
 	fi
 
 build: deps
@@ -49,6 +63,12 @@ run: build
 	@echo "$(RUN_COMMAND)"; status=0; $(RUN_COMMAND) || status=$$?; \
 	if [ $$status -eq 64 ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then exit 0; fi; \
 	exit $$status
+
+# The same run served to a web browser on the loopback address, with or
+# without a display: open the address it prints.
+web: build
+	@mkdir -p $(RUN_DIR)/defers
+	$(BUILD)/velmar --web $(RUN_DIR)/no-lessons.dat $(RUN_DIR)/USERS.BKM $(RUN_DIR)/defers
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -78,6 +98,7 @@ bench: deps bench-peers
 	python3 bench/compare_sympy.py --solving $(BENCH_BUILD)/bench/velmar_bench || \
 	  echo "The solving and matrix comparison with SymPy and Maxima could not run."
 	python3 bench/compare_graph.py $(BENCH_BUILD)/bench/velmar_bench
+	node bench/web_latency.mjs $(BENCH_BUILD)/velmar
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

@@ -133,7 +133,9 @@ TEST(PhysicalKeyNames, EveryKeyIsFoundByItsOwnNameAndNoOther) {
     EXPECT_EQ(physical_key_named(name), key) << name;
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower != name) EXPECT_FALSE(physical_key_named(lower)) << "names keep their case: " << lower;
+    if (lower != name) {
+      EXPECT_FALSE(physical_key_named(lower)) << "names keep their case: " << lower;
+    }
   }
   for (const char* unknown : {"", "-", "Space", "F11", "KeyÄ", "Key", "ShiftLeft", "Enter "}) {
     EXPECT_FALSE(physical_key_named(unknown)) << unknown;
