@@ -247,6 +247,14 @@ OpenedPage open_page(const std::string& session_cookie = "") {
   return opened;
 }
 
+// Posts key events with the page's cookies, naming `stream`; the status.
+int post_keys(const OpenedPage& page, std::uint64_t stream, const std::string& body) {
+  const std::string target = "/key?stream=" + std::to_string(stream);
+  WebRequest request = page_request("POST", target, page.cookies);
+  request.body = body;
+  return ask(request).status;
+}
+
 std::string next_events(std::uint64_t stream, int* step = nullptr) {
   std::string text;
   const int got = exchange_next_events(stream, std::chrono::milliseconds(0), text);
@@ -292,16 +300,10 @@ TEST_F(WebService, ANewerStreamOfTheSessionTakesOverTheKeys) {
   EXPECT_EQ(next_events(first.stream, &step), "");
   EXPECT_EQ(step, -1);
 
-  const std::string old_target = "/key?stream=" + std::to_string(first.stream);
-  WebRequest old_keys = page_request("POST", old_target, first.cookies);
-  old_keys.body = "KeyA - 97";
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ask(old_keys).status, 409);
+  EXPECT_EQ(post_keys(first, first.stream, "KeyA - 97"), 409);
   testing::internal::GetCapturedStderr();
-  const std::string target = "/key?stream=" + std::to_string(second.stream);
-  WebRequest keys = page_request("POST", target, second.cookies);
-  keys.body = "KeyA - 97";
-  EXPECT_EQ(ask(keys).status, 204);
+  EXPECT_EQ(post_keys(second, second.stream, "KeyA - 97"), 204);
   WebKeyInput input;
   ASSERT_TRUE(exchange_take_key(true, input));
   EXPECT_EQ(input.character, 'a');
@@ -310,14 +312,10 @@ TEST_F(WebService, ANewerStreamOfTheSessionTakesOverTheKeys) {
 
 TEST_F(WebService, KeysWaitForRoomAndACtrlBreakCutsOffWhatWasTypedBeforeIt) {
   const OpenedPage page = open_page();
-  const std::string target = "/key?stream=" + std::to_string(page.stream);
-  WebRequest keys = page_request("POST", target, page.cookies);
-  keys.body = "KeyA - 97\nKeyB - 98";
-  ASSERT_EQ(ask(keys).status, 204);
+  ASSERT_EQ(post_keys(page, page.stream, "KeyA - 97\nKeyB - 98"), 204);
   WebKeyInput input;
   EXPECT_FALSE(exchange_take_key(false, input)) << "a key waits while the buffer is full";
-  keys.body = "KeyC - 99\nKeyC c -\nKeyD - 100";
-  ASSERT_EQ(ask(keys).status, 204);
+  ASSERT_EQ(post_keys(page, page.stream, "KeyC - 99\nKeyC c -\nKeyD - 100"), 204);
   ASSERT_TRUE(exchange_take_key(false, input)) << "a Ctrl-Break strikes whatever the room";
   EXPECT_TRUE(press_is_ctrl_break(input.press));
   ASSERT_TRUE(exchange_take_key(true, input));
@@ -327,16 +325,13 @@ TEST_F(WebService, KeysWaitForRoomAndACtrlBreakCutsOffWhatWasTypedBeforeIt) {
 
 TEST_F(WebService, KeysPastTheQueueBoundAreRefusedWhole) {
   const OpenedPage page = open_page();
-  const std::string target = "/key?stream=" + std::to_string(page.stream);
-  WebRequest keys = page_request("POST", target, page.cookies);
   std::string body;
   for (std::size_t i = 0; i < WebKeyEventsPerRequest; ++i) body += "KeyA - 97\n";
-  keys.body = body;
   for (std::size_t queued = 0; queued + WebKeyEventsPerRequest <= WebKeyQueueLimit; queued += WebKeyEventsPerRequest) {
-    ASSERT_EQ(ask(keys).status, 204) << queued;
+    ASSERT_EQ(post_keys(page, page.stream, body), 204) << queued;
   }
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ask(keys).status, 429);
+  EXPECT_EQ(post_keys(page, page.stream, body), 429);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("429 POST /key"), std::string::npos);
   std::size_t taken = 0;
   WebKeyInput input;
