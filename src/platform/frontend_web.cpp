@@ -296,7 +296,7 @@ void web_wait(int milliseconds) {
     const auto until_due = std::chrono::ceil<std::chrono::milliseconds>(LastFrame + FrameInterval - Clock::now());
     limit = std::max(std::chrono::milliseconds(0), std::min(limit, until_due));
   }
-  exchange_wait_for_keys(limit);
+  exchange_wait_for_keys(limit, !bios_key_buffer_full());
   type_page_keys();
   if (FramePending && frame_due()) publish_screen();
 }

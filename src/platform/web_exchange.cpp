@@ -88,6 +88,12 @@ void take_news(StreamState& stream, std::string& text) {
   }
 }
 
+// Whether the next key input may go to the keyboard: when the buffer has
+// `room`, or whatever the room when it is a Ctrl-Break. Under the lock.
+bool next_key_can_go(bool room) {
+  return !Keys.empty() && (room || press_is_ctrl_break(Keys.front().press));
+}
+
 }  // namespace
 
 void exchange_open() {
@@ -156,16 +162,16 @@ void exchange_wait_for_end_delivery(std::chrono::milliseconds limit) {
   });
 }
 
-bool exchange_wait_for_keys(std::chrono::milliseconds limit) {
+bool exchange_wait_for_keys(std::chrono::milliseconds limit, bool room) {
   std::unique_lock guard(Lock);
-  return KeysArrived.wait_for(guard, limit, [] { return !Keys.empty(); });
+  return KeysArrived.wait_for(guard, limit, [room] { return next_key_can_go(room); });
 }
 
 bool exchange_keys_waiting() { return KeysWaiting.load(std::memory_order_relaxed); }
 
 bool exchange_take_key(bool room, WebKeyInput& input) {
   std::lock_guard guard(Lock);
-  if (Keys.empty() || (!room && !press_is_ctrl_break(Keys.front().press))) return false;
+  if (!next_key_can_go(room)) return false;
   input = Keys.front();
   Keys.pop_front();
   KeysWaiting = !Keys.empty();

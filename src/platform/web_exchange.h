@@ -39,8 +39,9 @@ void exchange_publish_tone(std::string event);
 void exchange_publish_end(std::string event);
 // Waits up to `limit` until every open stream has taken the end event.
 void exchange_wait_for_end_delivery(std::chrono::milliseconds limit);
-// Waits up to `limit` for a key input to arrive; true when one waits.
-bool exchange_wait_for_keys(std::chrono::milliseconds limit);
+// Waits up to `limit` for a key input that exchange_take_key(room) would
+// take; true when one waits.
+bool exchange_wait_for_keys(std::chrono::milliseconds limit, bool room);
 // Cheap test, without the lock, whether key inputs may be waiting.
 bool exchange_keys_waiting();
 // Takes the next key input: when the keyboard buffer has `room`, or

@@ -89,6 +89,9 @@ WebAnswer page_answer(const WebRequest& request) {
       answer.body = std::string(web_in_use_page());
       add_common_headers(answer);
       answer.headers.emplace_back("Content-Security-Policy", WebPageSecurityPolicy);
+      // The key only (it came with the address): the page's style and the
+      // browser's own requests go through; the session stays another's.
+      answer.headers.emplace_back("Set-Cookie", cookie_header(KeyCookie, Settings.token));
       return answer;
     }
     case SessionClaim::Failed:

@@ -191,12 +191,12 @@ TEST_F(WebServerInput, EachBadRequestGetsItsStatusAndALineOnStandardError) {
   ASSERT_TRUE(page.open(run_.port(), cookies_));
   ASSERT_TRUE(page.read_until("event: frame"));
   for (const BadRequest& bad : BadRequests) {
-    const std::size_t lines_before = run_.standard_error().size();
+    const std::size_t said_before = run_.standard_error().size();
     const HttpReply reply = http_send(run_.port(), bad.bytes(run_.port(), run_.key()));
     EXPECT_EQ(reply.status, bad.status) << bad.name << ":\n" << reply.text.substr(0, 300);
-    // The line is written before the answer is sent.
-    const std::string said = run_.standard_error().substr(lines_before);
-    EXPECT_NE(said.find("velmar: web: " + std::to_string(bad.status) + " "), std::string::npos) << bad.name << ": " << said;
+    const std::string line = "velmar: web: " + std::to_string(bad.status) + " ";
+    const std::string said = run_.standard_error_with(said_before, line);
+    EXPECT_NE(said.find(line), std::string::npos) << bad.name << ": " << said;
     EXPECT_EQ(said.find(run_.key()), std::string::npos) << "the key is never written out: " << said;
   }
   page.abort();

@@ -221,7 +221,8 @@ TEST_F(WebService, ThePageTakesTheSessionAndAnotherBrowserIsToldItIsInUse) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("409 GET /: another browser"), std::string::npos);
   EXPECT_EQ(other.status, 409);
   EXPECT_NE(other.body.find("already in use"), std::string::npos);
-  EXPECT_TRUE(header(other, "Set-Cookie").empty()) << "no session is handed out";
+  EXPECT_EQ(header(other, "Set-Cookie"), std::string(KeyCookie) + "; Path=/; HttpOnly; SameSite=Strict");
+  EXPECT_TRUE(header(other, "Set-Cookie", 1).empty()) << "no session is handed out";
 
   // The same browser (its session cookie) comes back, reloading the page.
   const WebAnswer again = ask(page_request("GET", "/", std::string(KeyCookie) + "; " + session));

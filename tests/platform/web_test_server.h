@@ -185,6 +185,19 @@ class WebRun {
   int port() const { return port_; }
   const std::string& key() const { return key_; }
   std::string standard_error() const { return read_whole_file(stderr_path_); }
+
+  // What the program wrote to standard error after its first `from` bytes,
+  // once that holds `wanted` (or 10 s passed): the server's own refusals
+  // are reported after their answer has gone.
+  std::string standard_error_with(std::size_t from, const std::string& wanted) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string said;
+    for (;;) {
+      said = standard_error().substr(std::min(from, standard_error().size()));
+      if (said.find(wanted) != std::string::npos || std::chrono::steady_clock::now() >= until) return said;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   const ScratchDirectory& scratch() const { return scratch_; }
 
  private:
