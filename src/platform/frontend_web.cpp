@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto FrameInterval = std::chrono::milliseconds(16);
 // Keys are looked for at most this often while the program computes.
 constexpr auto PumpInterval = std::chrono::milliseconds(4);
-// How long the end of the program waits for the page to hear of it.
+// How long the end of the program waits for the pages to hear of it.
 constexpr auto EndDeliveryWait = std::chrono::milliseconds(1000);
 constexpr int GraphicsMode = 4;
 constexpr int FontGlyphRows = 10;
@@ -265,8 +265,10 @@ void web_close(int exit_code) {
   publish_screen();
   // The exit code as the shell sees it (the system's -1 is 255).
   exchange_publish_end(end_event(exit_code & 0xFF));
-  exchange_wait_for_end_delivery(EndDeliveryWait);
+  // The streams send the end and finish before the server stops, which
+  // would cut them off.
   exchange_close();
+  exchange_wait_for_streams_to_end(EndDeliveryWait);
   Module->stop();
 }
 

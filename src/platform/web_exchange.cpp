@@ -155,11 +155,9 @@ void exchange_publish_end(std::string event) {
   Published.notify_all();
 }
 
-void exchange_wait_for_end_delivery(std::chrono::milliseconds limit) {
+void exchange_wait_for_streams_to_end(std::chrono::milliseconds limit) {
   std::unique_lock guard(Lock);
-  Published.wait_for(guard, limit, [] {
-    return std::all_of(Streams.begin(), Streams.end(), [](const StreamState& s) { return s.end_sent || s.replaced; });
-  });
+  Published.wait_for(guard, limit, [] { return Streams.empty(); });
 }
 
 bool exchange_wait_for_keys(std::chrono::milliseconds limit, bool room) {
@@ -222,8 +220,6 @@ int exchange_next_events(std::uint64_t id, std::chrono::milliseconds limit, std:
   stream = find_stream(id);
   if (!stream) return -1;
   take_news(*stream, text);
-  // Whoever waits for the end to be taken may look again.
-  Published.notify_all();
   if (!text.empty()) return 1;
   return Stopping ? -1 : 0;
 }

@@ -30,15 +30,16 @@ inline constexpr std::size_t WebToneQueueLimit = 32;
 // ---- the program's side ----
 // Starts afresh: no session, no stream, nothing published, no keys.
 void exchange_open();
-// Every stream ends (after sending what it still has to send) and nothing
-// new is taken.
+// Every stream ends after sending what it still has to send (the end
+// event among it), and nothing new is taken.
 void exchange_close();
+// Waits up to `limit` until every stream has ended and its page has been
+// told so (after exchange_close).
+void exchange_wait_for_streams_to_end(std::chrono::milliseconds limit);
 void exchange_publish_frame(std::string event);
 void exchange_publish_font(std::string event);
 void exchange_publish_tone(std::string event);
 void exchange_publish_end(std::string event);
-// Waits up to `limit` until every open stream has taken the end event.
-void exchange_wait_for_end_delivery(std::chrono::milliseconds limit);
 // Waits up to `limit` for a key input that exchange_take_key(room) would
 // take; true when one waits.
 bool exchange_wait_for_keys(std::chrono::milliseconds limit, bool room);
