@@ -78,6 +78,7 @@ WebRequest request_of(const WebRequestView& view) {
 
 WebText web_text(const std::string& text) { return {text.data(), text.size()}; }
 
+// Hands an answer to the module's response builder.
 void build_response(const WebResponseBuilder& builder, const WebAnswer& answer) {
   builder.set_status(builder.response, answer.status);
   for (const auto& [name, value] : answer.headers) builder.add_header(builder.response, web_text(name), web_text(value));
@@ -93,6 +94,7 @@ void build_response(const WebResponseBuilder& builder, const WebAnswer& answer) 
 // An answer the program could not make (it ran out of memory).
 void internal_error(const WebResponseBuilder& builder) { builder.set_status(builder.response, 500); }
 
+// The module asks whether a request may go on (before its body).
 bool admit_request(const WebRequestView* view, const WebResponseBuilder* builder) {
   try {
     WebAnswer refusal;
@@ -104,6 +106,7 @@ bool admit_request(const WebRequestView* view, const WebResponseBuilder* builder
   return false;
 }
 
+// The module asks for the answer to an admitted request.
 void answer_request(const WebRequestView* view, const WebResponseBuilder* builder) {
   try {
     build_response(*builder, web_answer(request_of(*view)));
@@ -112,6 +115,7 @@ void answer_request(const WebRequestView* view, const WebResponseBuilder* builde
   }
 }
 
+// The module asks for a stream's next events and writes them.
 WebStreamStep next_stream_events(std::uint64_t stream, int wait_milliseconds, const WebStreamWriter* writer) {
   try {
     std::string text;
@@ -126,6 +130,7 @@ WebStreamStep next_stream_events(std::uint64_t stream, int wait_milliseconds, co
 
 void stream_closed(std::uint64_t stream) { exchange_close_stream(stream); }
 
+// A request the server refused by itself.
 void report_server_refusal(int status, WebText method, WebText target) {
   report_web_refusal(status, std::string_view(method.data ? method.data : "", method.size),
                      std::string_view(target.data ? target.data : "", target.size), "refused by the HTTP server");
@@ -259,6 +264,7 @@ WindowOpening web_open(int, int, bool live_keys, std::string& message) {
   return WindowOpening::Opened;
 }
 
+// Tells the page the program ends with `exit_code` and stops the server.
 void web_close(int exit_code) {
   if (!Open) return;
   Open = false;
@@ -272,6 +278,7 @@ void web_close(int exit_code) {
   Module->stop();
 }
 
+// Sends the screen to the page when it changed, at most once a frame.
 void web_present(bool now) {
   if (!Open) return;
   (void)now;  // the page is sent at most once a frame either way
@@ -282,6 +289,7 @@ void web_present(bool now) {
   }
 }
 
+// Types the page's keys and sends a frame that has come due.
 void web_pump() {
   if (!Open) return;
   const Clock::time_point now = Clock::now();
@@ -291,6 +299,7 @@ void web_pump() {
   if (FramePending && frame_due()) publish_screen();
 }
 
+// Waits up to `milliseconds` for the page's keys (less when a frame comes due).
 void web_wait(int milliseconds) {
   if (!Open) return;
   auto limit = std::chrono::milliseconds(milliseconds);
@@ -303,6 +312,7 @@ void web_wait(int milliseconds) {
   if (FramePending && frame_due()) publish_screen();
 }
 
+// Sends the speaker's tone to the page.
 void web_tone(int hertz, int milliseconds) {
   if (Open) exchange_publish_tone(tone_event(hertz, milliseconds));
 }

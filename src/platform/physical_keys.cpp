@@ -16,7 +16,7 @@ constexpr std::uint8_t InsertScan = 0x52;
 // What a key does when pressed.
 enum class KeyAction : std::uint8_t {
   Nothing,     // Other: types its text, nothing with Ctrl or Alt
-  CtrlBreak,   // Pause/Break
+  CtrlBreak,   // Pause/Break (and Ctrl+C, a Letter row): Ctrl-Break
   ToggleFlag,  // a lock key: toggles `value` in the keyboard flag byte
   Word,        // a fixed word: `plain`, with Shift `shifted`, with Ctrl `ctrl` (0: as plain)
   FunctionKey, // F`value`: scan codes 0x3B.., Shift 0x54.., Ctrl 0x5E.., Alt 0x68..
@@ -191,7 +191,8 @@ PhysicalKey physical_key_of_character(char character) {
 }
 
 bool press_is_ctrl_break(const KeyPress& press) {
-  return press.key == PhysicalKey::Pause || (press.key == PhysicalKey::KeyC && press.ctrl && !press.alt);
+  return row_of(press.key).action == KeyAction::CtrlBreak ||
+         (press.key == PhysicalKey::KeyC && press.ctrl && !press.alt);
 }
 
 bool press_physical_key(const KeyPress& press) {
@@ -203,7 +204,7 @@ bool press_physical_key(const KeyPress& press) {
   switch (row.action) {
     case KeyAction::Nothing:
       return press.ctrl || press.alt;
-    case KeyAction::CtrlBreak:  // taken above
+    case KeyAction::CtrlBreak:  // delivered above
       return true;
     case KeyAction::ToggleFlag:
       toggle_flag(row.value);

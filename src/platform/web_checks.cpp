@@ -31,12 +31,14 @@ NumericAddress numeric_address(std::string_view text, bool bracketed) {
   return address;
 }
 
+// Whether two addresses are one (of one family).
 bool same_address(const NumericAddress& a, const NumericAddress& b) {
   if (a.family != b.family || a.family == 0) return false;
   const std::size_t size = a.family == AF_INET ? 4 : 16;
   return std::memcmp(a.bytes.data(), b.bytes.data(), size) == 0;
 }
 
+// 127.0.0.0/8, ::1 and the IPv4-mapped loopback addresses.
 bool is_loopback(const NumericAddress& address) {
   if (address.family == AF_INET) return address.bytes[0] == 127;
   static constexpr unsigned char Loopback6[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -45,6 +47,7 @@ bool is_loopback(const NumericAddress& address) {
          (std::memcmp(address.bytes.data(), MappedPrefix, 12) == 0 && address.bytes[12] == 127);
 }
 
+// 0.0.0.0 or ::, every address of the machine.
 bool is_wildcard(const NumericAddress& address) {
   const std::size_t size = address.family == AF_INET ? 4 : 16;
   for (std::size_t i = 0; i < size; ++i) {
@@ -71,6 +74,7 @@ bool read_port(std::string_view text, int& port) {
   return port <= 65535;
 }
 
+// Whether two ASCII texts are equal but for case.
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

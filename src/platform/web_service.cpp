@@ -46,6 +46,7 @@ WebAnswer refusal(const WebRequest& request, int status, const std::string& why)
 
 std::string_view path_of(std::string_view target) { return target.substr(0, target.find('?')); }
 
+// The query of a request target ("" without one).
 std::string_view query_of(std::string_view target) {
   const std::size_t mark = target.find('?');
   return mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
@@ -59,6 +60,7 @@ bool carries_key(const WebRequest& request) {
   return (in_query && same_secret(from_query, Settings.token)) || (in_cookie && same_secret(from_cookie, Settings.token));
 }
 
+// The session the request's cookie names ("" when none).
 std::string_view presented_session(const WebRequest& request) {
   bool found;
   return cookie_value(request.cookie, SessionCookie, found);
@@ -109,6 +111,7 @@ WebAnswer page_answer(const WebRequest& request) {
   return answer;
 }
 
+// The page's script or style.
 WebAnswer resource_answer(std::string_view content_type, std::string_view text) {
   WebAnswer answer;
   answer.content_type = std::string(content_type);
@@ -117,6 +120,7 @@ WebAnswer resource_answer(std::string_view content_type, std::string_view text) 
   return answer;
 }
 
+// The event stream, for the session that drives.
 WebAnswer events_answer(const WebRequest& request) {
   const std::uint64_t stream = exchange_open_stream(presented_session(request));
   if (stream == 0) return refusal(request, 409, "this page does not drive VELMAR (another page does)");
@@ -138,6 +142,7 @@ bool read_stream_number(std::string_view text, std::uint64_t& number) {
   return number != 0;
 }
 
+// Key events from the page of the stream the query names.
 WebAnswer keys_answer(const WebRequest& request) {
   bool found;
   std::uint64_t stream = 0;

@@ -49,6 +49,7 @@ struct HeaderTexts {
   std::string host, origin, cookie;
 };
 
+// The request as the program reads it; `texts` holds what the view points to.
 WebRequestView view_of(const httplib::Request& request, HeaderTexts& texts, bool with_body) {
   texts.host = request.get_header_value("Host");
   texts.origin = request.get_header_value("Origin");
@@ -73,10 +74,12 @@ WebRequestView view_of(const httplib::Request& request, HeaderTexts& texts, bool
 
 httplib::Response& response_of(void* response) { return *static_cast<httplib::Response*>(response); }
 
+// The stream writer's write: one piece of the chunked answer.
 bool write_to_sink(void* sink, WebText text) {
   return static_cast<httplib::DataSink*>(sink)->write(text.data, text.size);
 }
 
+// The builder's operations, on an httplib response.
 void set_status(void* response, int status) { response_of(response).status = status; }
 
 void add_header(void* response, WebText name, WebText value) {
@@ -87,6 +90,8 @@ void set_body(void* response, WebText body, WebText content_type) {
   response_of(response).set_content(body.data, body.size, string_of(content_type));
 }
 
+// An event stream: each turn waits for the program's next events, or sends
+// a keep-alive comment; the program hears when it closes.
 void start_stream(void* response, std::uint64_t stream, WebText content_type) {
   response_of(response).set_chunked_content_provider(
       string_of(content_type),
@@ -108,6 +113,7 @@ void start_stream(void* response, std::uint64_t stream, WebText content_type) {
       [stream](bool) { Calls->stream_closed(stream); });
 }
 
+// A file of known size, read in pieces from its descriptor, closed after.
 void send_file(void* response, int descriptor, std::uint64_t size, WebText content_type) {
   response_of(response).set_content_provider(
       static_cast<std::size_t>(size), string_of(content_type),
@@ -119,6 +125,7 @@ void send_file(void* response, int descriptor, std::uint64_t size, WebText conte
       [descriptor](bool) { close(descriptor); });
 }
 
+// The builder the program answers `response` through.
 WebResponseBuilder builder_of(httplib::Response& response) {
   return WebResponseBuilder{&response, set_status, add_header, set_body, start_stream, send_file};
 }
@@ -143,6 +150,8 @@ void socket_options(socket_t socket) {
   setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
+// Threads, bounds, time-outs, and the one route for every request: the
+// program admits and answers.
 void set_up(httplib::Server& server) {
   server.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
   server.set_socket_options(socket_options);
@@ -218,6 +227,7 @@ bool bind_address(const WebProgramCalls* calls, const char* address, int port, i
   return true;
 }
 
+// Starts accepting connections on a thread of its own.
 bool start_serving() {
   if (!Server) return false;
   try {
@@ -228,6 +238,7 @@ bool start_serving() {
   return true;
 }
 
+// Stops the server and waits for its threads.
 void stop_serving() {
   if (!Server) return;
   Server->stop();
