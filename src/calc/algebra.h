@@ -69,6 +69,9 @@ void TREE();
 // level and by half as much at each level below. Keeps `form` on the
 // ValueStack while it works.
 void draw_tree(GraphicsContext& context, int spread, LispValue form);
+// Whether x holds, anywhere, a form that a tree cannot show (matrices,
+// integrals and the like).
+bool has_untreeable_form(LispValue x);
 // (x a b) -> NIL: shows a table of eleven values of x's function from a to
 // b in the pop-up window, which stays open until the next command.
 void TABLE();

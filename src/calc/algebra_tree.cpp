@@ -39,18 +39,6 @@ constexpr int StartingSpread = 60;
 constexpr int LabelHeight = 10;
 constexpr int LevelDrop = 25;
 
-// Whether x holds a form with one of those heads anywhere.
-bool has_untreeable_form(LispValue x) {
-  if (!is_pair(x)) return false;
-  for (LispValue bad : UntreeableHeads) {
-    if (car_of(x) == bad) return true;
-  }
-  for (; is_pair(x); x = cdr_of(x)) {
-    if (has_untreeable_form(car_of(x))) return true;
-  }
-  return false;
-}
-
 // The symbol an operator head is drawn as, or nullptr for a head that is
 // not an operator.
 const char* operator_symbol(LispValue head) {
@@ -164,6 +152,19 @@ void draw_node(GraphicsContext& context, int spread, LispValue form, int x, int 
 }
 
 }  // namespace
+
+// Any form with one of those heads inside makes the whole untreeable.
+bool has_untreeable_form(LispValue x) {
+  if (!is_pair(x)) return false;
+  for (LispValue bad : UntreeableHeads) {
+    if (car_of(x) == bad) return true;
+  }
+  for (; is_pair(x); x = cdr_of(x)) {
+    if (has_untreeable_form(car_of(x))) return true;
+  }
+  return false;
+}
+
 
 // Draws the tree of `form` from the context's cursor.
 void draw_tree(GraphicsContext& context, int spread, LispValue form) {

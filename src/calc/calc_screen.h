@@ -93,6 +93,11 @@ void WRESTORE();
 void restore_calculator_windows();
 // Puts the default layout back into the save area, as at program start.
 void reset_saved_layout();
+// Gives E, T or F the frame with corners (x1, y1) and (x2, y2), re-created
+// there when it is on the screen: lesson code's placing of the calculator's
+// windows. A frame outside x 0..319, y 24..199 or below the window's
+// minimum is refused (false) and nothing changes.
+bool place_calculator_window(Window& window, int x1, int y1, int x2, int y2);
 // (text) -> NIL: shows the text in the T window.
 void TEXT();
 // (text) -> NIL: sets the label of the axis whose variable starts the text.

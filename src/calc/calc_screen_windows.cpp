@@ -526,3 +526,19 @@ void LABEL() {
   CurrentGraphState = in_force;
   native_return(base, NIL);
 }
+
+// Lesson code places E, T and F only where the calculator could show
+// them: inside x 0..319, y 24..199 and not below the window's minimum.
+bool place_calculator_window(Window& window, int x1, int y1, int x2, int y2) {
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
+  const int top = std::max(y1, y2), bottom = std::min(y1, y2);
+  if (left < 0 || right > ScreenRight || top > ScreenTop || bottom < 24) return false;
+  if (right - left + 1 < window.text_width || top - bottom + 1 < window.text_height) return false;
+  if (window.open) {
+    calc_screen::recreate_window(window, left, top, right, bottom);
+  } else {
+    set_window_rectangle(window, left, top, right, bottom);
+    if (&window == &GraphingWindow) take_graph_window_frame();
+  }
+  return true;
+}

@@ -6,9 +6,11 @@
 #include "calc/dispatch.h"
 #include "calc/lesson_variables.h"
 #include "driver/file_layer.h"
+#include "driver/member_start.h"
 #include "driver/program_state.h"
 #include "driver/settings.h"
 #include "graph/graph_state.h"
+#include "lessons/interpreter_state.h"
 #include "lessons/key_guide_mask.h"
 #include "lessons/lessons_natives.h"
 #include "lisp/catch.h"
@@ -17,6 +19,7 @@
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
 #include "math/engine_natives.h"
+#include "platform/options.h"
 #include "platform/unwind.h"
 #include "screen/frame_buffer.h"
 #include "screen/video_mode.h"
@@ -43,6 +46,27 @@ int run_course() {
   return CourseNotAvailableExit;
 }
 
+// The lesson member of --member, from a cleared screen; the run ends with
+// it.
+int run_one_member() {
+  clear_window(MainWindow.context);
+  load_and_run_member(platform_options.member.c_str());
+  return 0;
+}
+
+// What the main loop runs on its first arrival.
+int run_first_arrival(FirstArrival entry) {
+  switch (entry) {
+    case FirstArrival::OneMember:
+      return run_one_member();
+    case FirstArrival::CalculatorAlone:
+      return run_calculator_only();
+    case FirstArrival::CourseOrCalculator:
+      break;
+  }
+  return lesson_file_opens(Arguments.lesson_file) ? run_course() : run_calculator_only();
+}
+
 }  // namespace
 
 void initialise_lisp_machine() {
@@ -67,14 +91,14 @@ int run_calculator_only() {
 int run_main_loop(FirstArrival entry) {
   set_key_guide_mask(0x0100, 0);
   initialise_lisp_machine();
+  reset_interpreter();
   reset_calculator_settings();
   value_cell(id::LAST_TEXT) = NIL;
   set_key_guide_mask(0x0500, 0);
 
   int result;
   try {
-    const bool course = entry == FirstArrival::CourseOrCalculator && lesson_file_opens(Arguments.lesson_file);
-    result = course ? run_course() : run_calculator_only();
+    result = run_first_arrival(entry);
   } catch (const FatalUnwind& unwind) {
     result = unwind.value;
   } catch (const MachineStackExhausted&) {

@@ -8,6 +8,9 @@ enum class FirstArrival {
   CourseOrCalculator,
   // The calculator alone whatever the lesson data file (batch mode).
   CalculatorAlone,
+  // One lesson member of the lesson data file, with nobody signed on
+  // (--member).
+  OneMember,
 };
 
 // Runs the system once started; answers the run's result (the exit code).

@@ -123,7 +123,8 @@ int run_system(const std::vector<std::string>& words) {
     std::printf("%s", UsageText);
     return 1;
   }
-  return start_and_run(start_front_end, FirstArrival::CourseOrCalculator);
+  return start_and_run(start_front_end,
+                       platform_options.member.empty() ? FirstArrival::CourseOrCalculator : FirstArrival::OneMember);
 }
 
 int velmar_main(int argc, char** argv) {

@@ -15,8 +15,10 @@ constexpr int LessonFrameTop = 199;
 constexpr int LessonFrameRight = 309;
 constexpr int LessonFrameBottom = 190;
 
+}  // namespace
+
 // The lesson's area as a lesson member starts with it.
-GraphState start_lesson_state() {
+GraphState lesson_graph_start_state() {
   GraphState state{};
   set_default_graph_limits(state);
   set_graph_frame(state, LessonFrameLeft, LessonFrameTop, LessonFrameRight, LessonFrameBottom);
@@ -24,6 +26,8 @@ GraphState start_lesson_state() {
   state.axes_on = state.hlabel_on = state.vlabel_on = true;
   return state;
 }
+
+namespace {
 
 // The calculator's area at program start: no limits yet, framed by the
 // graph window's clip.
@@ -37,14 +41,14 @@ GraphState start_calculator_state() {
 
 }  // namespace
 
-GraphState LessonGraphState = start_lesson_state();
+GraphState LessonGraphState = lesson_graph_start_state();
 GraphState CalculatorGraphState = start_calculator_state();
 GraphState* CurrentGraphState = &LessonGraphState;
 bool FClosed = false;
 
 // Both areas, the selection and FClosed as at program start.
 void reset_graph_states() {
-  LessonGraphState = start_lesson_state();
+  LessonGraphState = lesson_graph_start_state();
   CalculatorGraphState = start_calculator_state();
   CurrentGraphState = &LessonGraphState;
   FClosed = false;

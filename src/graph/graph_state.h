@@ -69,6 +69,9 @@ void take_graph_window_frame();
 // The state a lesson member starts with: default limits, axes and both
 // labels on. The frame is left to the lesson's viewport.
 void reset_lesson_graph_state();
+// The whole lesson area as a member starts with it: the state above, the
+// lesson viewport's start rectangle as its frame, the default tick gap.
+GraphState lesson_graph_start_state();
 
 // If FClosed is set: switches axes_on, hlabel_on and vlabel_on of the
 // calculator's area (the F window's) on and clears it. Answers whether it

@@ -3,6 +3,7 @@
 
 std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
 std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
+int LessonLength = 0;
 
 namespace {
 

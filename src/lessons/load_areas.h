@@ -23,15 +23,18 @@ inline constexpr int MemberAreaStart = TreeAreaStart + TreeAreaSize;
 inline constexpr int MemberAreaSize = WindowBufferSize - MemberAreaStart;
 
 // A help page is at most HelpLimit bytes, compressed and decoded, because
-// the help viewer keeps the first HelpLimit bytes of the lesson in
-// WindowBuffer from HelpKeptStart while the page runs.
+// the help viewer keeps the first HelpLimit bytes of the lesson aside while
+// the page runs.
 inline constexpr int HelpLimit = 5000;
-inline constexpr int HelpKeptStart = 7100;
 
 // Save area for the whole graphics screen and load buffer of members.
 extern std::array<std::uint8_t, WindowBufferSize> WindowBuffer;
 // Decoded bytes of the current lesson member.
 extern std::array<std::uint8_t, LessonSegmentSize> LessonSegment;
+// How many of them the member holds (its decoded length N): the lesson
+// loader sets it, the help viewer swaps it with the bytes it puts aside,
+// and the lesson interpreter reads nothing at or past it.
+extern int LessonLength;
 
 // The parts of WindowBuffer that hold the tree and the compressed member.
 std::span<std::uint8_t> tree_area();

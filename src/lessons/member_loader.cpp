@@ -102,10 +102,25 @@ LoadOutcome with_lesson_file(LoadOutcome (*step)(const ArchiveReader& reader, vo
   return outcome;
 }
 
-int load_compressed_member(const char* name, std::span<std::uint8_t> destination) {
+namespace {
+
+// Every step of the system's load of `name` into `destination`.
+LoadOutcome load_through_file(const char* name, std::span<std::uint8_t> destination) {
   LoadInputs inputs{name, 0, 0};
   LoadOutcome outcome = with_lesson_file(read_both, &inputs);
   if (outcome.fault == LoadFault::None) outcome = decode_loaded_member(inputs.tree_size, inputs.member_size, destination);
+  return outcome;
+}
+
+}  // namespace
+
+int load_compressed_member(const char* name, std::span<std::uint8_t> destination) {
+  return lesson_failure_number(load_through_file(name, destination));
+}
+
+int load_lesson_member(const char* name) {
+  const LoadOutcome outcome = load_through_file(name, LessonSegment);
+  LessonLength = outcome.fault == LoadFault::None ? outcome.value : 0;
   return lesson_failure_number(outcome);
 }
 

@@ -59,6 +59,10 @@ LoadOutcome load_compressed_from(const ArchiveReader& reader, const char* name, 
 // failure number for the caller to act on: LastDosError, 110 or 11.
 int load_compressed_member(const char* name, std::span<std::uint8_t> destination);
 
+// The same for a lesson member into LessonSegment, with LessonLength set to
+// its decoded length (0 after a failure, when nothing of it may run).
+int load_lesson_member(const char* name);
+
 // The same steps with the file opened and closed around each: what
 // `step` answers, or DosFailure when the file does not open.
 LoadOutcome with_lesson_file(LoadOutcome (*step)(const ArchiveReader& reader, void* context), void* context);

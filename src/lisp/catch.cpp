@@ -91,11 +91,11 @@ Resumed restart_in_frame(int index, std::uint32_t serial) {
   }
 }
 
-// Evaluates the top of the ValueStack (the frame's slot) for the CATCH at
-// `index`, and tells how control came back.
-Resumed evaluate_in_frame(int index, std::uint32_t serial) {
+// Runs `body` on the top of the ValueStack (the frame's slot) for the
+// frame at `index`, and tells how control came back.
+Resumed evaluate_in_frame(int index, std::uint32_t serial, void (*body)()) {
   try {
-    EVAL();
+    body();
     return Resumed::Evaluated;
   } catch (const LispThrow& transfer) {
     if (transfer.frame_serial == serial) return transfer.retry ? Resumed::Retried : Resumed::Thrown;
@@ -117,27 +117,40 @@ Resumed evaluate_in_frame(int index, std::uint32_t serial) {
   return restart_in_frame(index, serial);
 }
 
+// Makes a frame for `tag` whose slot is the top of the ValueStack, runs
+// `body` on the slot in it (again after each retry) and answers whether a
+// throw ended it; the slot then holds the body's result or the value
+// thrown. With the catch context full, the LISP error is reported and the
+// slot is left as it was, unrun.
+bool run_in_new_frame(LispValue tag, void (*body)()) {
+  if (CatchStack.depth >= CatchStackFrames) {
+    lisp_error("Context stack overflow in CATCH", NIL);
+    return false;
+  }
+  const int index = CatchStack.depth;
+  const std::uint32_t serial = ++LastFrameSerial;
+  CatchStack.frames[index] = CatchFrame{tag, StackTop, serial};
+  CatchStack.depth = index + 1;
+
+  Resumed resumed;
+  while ((resumed = evaluate_in_frame(index, serial, body)) == Resumed::Retried) {
+  }
+  abandon_frames_from(index);
+  return resumed == Resumed::Thrown;
+}
+
 }  // namespace
 
 // (tag form): makes a frame, evaluates the form in it (again after each
 // retry), and leaves the value in the frame's slot.
 void CATCH() {
   int base = native_enter(2);
-  if (CatchStack.depth >= CatchStackFrames) {
-    lisp_error("Context stack overflow in CATCH", NIL);
-    native_return(base, slot_value(base + 1));
-    return;
-  }
-  const int index = CatchStack.depth;
-  const std::uint32_t serial = ++LastFrameSerial;
-  CatchStack.frames[index] = CatchFrame{slot_value(base), StackTop, serial};
-  CatchStack.depth = index + 1;
-
-  while (evaluate_in_frame(index, serial) == Resumed::Retried) {
-  }
-  abandon_frames_from(index);
+  run_in_new_frame(slot_value(base), EVAL);
   native_return(base, slot_value(base + 1));
 }
+
+// The frame's slot is the top element, which `body` takes as its argument.
+bool catch_native(LispValue tag, void (*body)()) { return run_in_new_frame(tag, body); }
 
 // Finds the frame for `tag`, cuts the ValueStack to its slot, stores the
 // value there, closes the PopupWindow and transfers to the frame's CATCH.

@@ -43,6 +43,13 @@ void THROW();
 // (tag): does not return; the frame's CATCH evaluates its slot again.
 void RETRY();
 
+// CATCH for native code: runs `body`, a native of one argument, on the top
+// of the ValueStack inside a frame that takes throws to `tag`, so that the
+// top then holds its result or the value thrown; answers true for a throw.
+// A full catch context is the LISP error, after which the top is left as
+// it was and `body` does not run.
+bool catch_native(LispValue tag, void (*body)());
+
 // THROW for native code: transfers `value` to the innermost frame that
 // takes `tag`; ends the program with message 104 when none does.
 [[noreturn]] void lisp_throw(LispValue tag, LispValue value);

@@ -115,6 +115,8 @@ constexpr OptionSpec OptionTable[] = {
      [](std::string_view) { return platform_options.web_allow_remote = true; }},
     {"web-library", Takes::Value, "FILE (for testing) is loaded as the web server module instead of velmar-web.so",
      [](std::string_view value) { return store_file_name(platform_options.web_library, value); }},
+    {"member", Takes::Value, "NAME runs lesson member NAME of the lesson data file alone, with nobody signed on",
+     [](std::string_view value) { return store_file_name(platform_options.member, value); }},
 };
 
 // One option as it was given: which setting it makes (the option's name,
@@ -229,6 +231,11 @@ int refuse_conflicts(const std::vector<std::string>& words) {
                    o.web_address.c_str());
       return PlatformUsageExit;
     }
+  }
+  if (!o.member.empty() && (o.lisp_console || o.batch || o.test_card)) {
+    std::fprintf(stderr, "velmar: --member cannot be used with %s\n",
+                 o.lisp_console ? "--lisp" : o.batch ? "--batch" : "--test-card");
+    return PlatformUsageExit;
   }
   if (o.lisp_console && words.size() > 1) {
     std::fprintf(stderr, "velmar: --lisp takes no words, but '%s' was given\n", words[1].c_str());

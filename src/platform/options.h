@@ -36,6 +36,9 @@ struct PlatformOptions {
   long long printer_fail_after = -1;
   // --test-card: show the diagnostic screen until a key is pressed.
   bool test_card = false;
+  // --member=NAME: run lesson member NAME of the lesson data file alone,
+  // with nobody signed on, and end.
+  std::string member;
   // --lisp: the LISP developer's console on standard input and output.
   bool lisp_console = false;
   // --batch: the calculator alone, headless, standard input typed as keys
@@ -66,7 +69,8 @@ extern PlatformOptions platform_options;
 // value (--drive sets one drive letter), or a combination that cannot run
 // (--lisp, --batch and --test-card with each other, --keys with --batch or
 // --lisp, --lisp with words, --web with --batch, --lisp or --headless, a
-// non-loopback --web address without --web-allow-remote).
+// non-loopback --web address without --web-allow-remote, --member with
+// --lisp, --batch or --test-card).
 int take_platform_options(int argc, char** argv, std::vector<std::string>& words, int max_words);
 
 // Writes the list of platform options, one per line, to standard output.

@@ -128,7 +128,7 @@ TEST_F(BuiltFileFuzz, LookupAndLoadsAgreeInMemoryAndThroughTheFileLayer) {
     if (!load_help_member(name)) {
       ASSERT_TRUE(std::all_of(LessonSegment.begin(), LessonSegment.end(), [](std::uint8_t b) { return b == 0x5A; }));
     } else {
-      run_help_member();
+      restore_kept_lesson();
     }
     expect_closed();
   }

@@ -18,9 +18,6 @@ namespace {
 
 using namespace lesson_file_test;
 
-std::vector<std::string> reported_texts;
-void record_text(const char* text) { reported_texts.emplace_back(text); }
-
 // A lesson in the segment: every byte different from its neighbours.
 void fill_lesson() {
   for (std::size_t i = 0; i < LessonSegment.size(); ++i) LessonSegment[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
@@ -72,9 +69,8 @@ class HelpMemberTest : public LessonFileTest, public testing::WithParamInterface
  protected:
   void SetUp() override {
     LessonFileTest::SetUp();
-    reported_texts.clear();
-    callouts.report_error_text = record_text;
     fill_lesson();
+    LessonLength = LessonSegmentSize;
   }
 };
 
@@ -88,24 +84,28 @@ TEST_P(HelpMemberTest, LoadsWithinTheLimitsOrLeavesTheLessonAlone) {
     return;
   }
   EXPECT_EQ(std::string(LessonSegment.begin(), LessonSegment.begin() + c.decoded), std::string(c.decoded, 'A'));
-  // The lesson's first bytes wait in WindowBuffer until the page has run.
-  run_help_member();
+  EXPECT_EQ(LessonLength, c.decoded);
+  // The lesson's first bytes and its length wait aside until the page has
+  // run.
+  restore_kept_lesson();
   EXPECT_TRUE(lesson_untouched());
-  EXPECT_EQ(reported_texts, std::vector<std::string>{"Help pages are not available yet."});
+  EXPECT_EQ(LessonLength, LessonSegmentSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HelpMemberTest, testing::ValuesIn(HelpCases),
                          NameFromPrintedCase());
 
-TEST_F(LessonFileTest, TheKeptBytesWaitInWindowBufferAt7100) {
+// A page that raises a window composes off-screen in WindowBuffer: the
+// kept lesson must not be there.
+TEST_F(LessonFileTest, TheKeptLessonSurvivesACompositionInWindowBuffer) {
   fill_lesson();
   write_lesson_file(help_file(leaf('A'), one_leaf_page(10, 2)));
   ASSERT_TRUE(load_help_member("help0"));
-  for (int i = 0; i < HelpLimit; ++i) {
-    ASSERT_EQ(WindowBuffer[HelpKeptStart + i], static_cast<std::uint8_t>(i * 7 + i / 251)) << i;
-  }
   // Beyond the page the lesson is as it was.
   EXPECT_EQ(LessonSegment[10], static_cast<std::uint8_t>(70));
+  WindowBuffer.fill(0xC3);
+  restore_kept_lesson();
+  EXPECT_TRUE(lesson_untouched());
 }
 
 }  // namespace
