@@ -7,6 +7,7 @@
 #include "author/author_io.h"
 #include "author/course_directory.h"
 #include "author/huffman_code.h"
+#include "author/lesson_assembler.h"
 #include "author/lesson_file_check.h"
 #include "author/lesson_file_writer.h"
 #include "author/picture_inputs.h"
@@ -45,7 +46,11 @@ bool read_source(const CourseSource& source, std::vector<std::uint8_t>& bytes) {
     default:
       break;
   }
-  if (!read_whole_file(path, bytes, LargestInputFile)) return false;
+  if (compressed_kind(source.kind) && has_extension(path, ".les")) {
+    if (!assemble_lesson_file(path, bytes)) return false;
+  } else if (!read_whole_file(path, bytes, LargestInputFile)) {
+    return false;
+  }
   if (source.kind == SourceKind::Contents && bytes.size() != ContentsSize) {
     report(path + text_of(": %zu bytes; the course table is exactly %d", bytes.size(), ContentsSize));
     return false;

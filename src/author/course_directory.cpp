@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char SourcesLater[] = ": lesson sources are not available yet.";
+constexpr char SourcesLater[] = ": course table sources are not available yet.";
 
 struct Folder {
   const char* name;
@@ -104,8 +104,7 @@ struct Scan {
       refuse(path + ": unknown file (pictures are NAME.pic, NAME.png or NAME.bin)");
       return;
     }
-    if (has_extension(file, ".bin")) return take(folder.compiled, name, path, true);
-    if (has_extension(file, ".les")) return refuse(path + SourcesLater);
+    if (has_extension(file, ".bin") || has_extension(file, ".les")) return take(folder.compiled, name, path, true);
     refuse(path + ": unknown file (lessons and help pages are NAME.bin or NAME.les)");
   }
 };

@@ -1,7 +1,8 @@
 // The course directory that `build` reads:
 //   contents.bin               "contents", stored as it is (1753 bytes)
 //   contents.txt               course table source (not read yet)
-//   lessons/NAME.bin, .les     lesson byte code, stored compressed as NAME
+//   lessons/NAME.bin, .les     lesson byte code or lesson source, stored
+//                              compressed as NAME
 //   help/NAME.bin, .les        help pages: as lessons, within the help limits
 //   pictures/NAME.pic|png|bin  picture source, 4-colour image, or member bytes
 // NAME is 1 to 8 letters, digits or _, kept in its case and different

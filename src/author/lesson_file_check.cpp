@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "author/author_io.h"
+#include "author/lesson_code_walk.h"
 #include "author/lesson_file_view.h"
 #include "calc/calc_help.h"
 #include "calc/command_table.h"
@@ -122,6 +123,13 @@ void check_compressed(Checker& checker, int entry, const std::string& where, con
   const LoadOutcome outcome = load_compressed_from(checker.reader, name, decoding_destination());
   if (outcome.fault != LoadFault::None) {
     checker.add(entry, where, true, "the loader refuses it: " + load_fault_text(outcome));
+  } else {
+    // Lesson code the interpreter would refuse on some path: the container
+    // is sound, so these are warnings.
+    const CodeWalk walk = walk_lesson_code(decoding_destination().first(static_cast<std::size_t>(outcome.value)));
+    for (const WalkFinding& finding : walk.findings) {
+      checker.add(entry, where, false, text_of("offset %d: ", finding.offset) + finding.text);
+    }
   }
   const bool general = is_general_help_page(name);
   if (!general && !is_command_help_page(name)) return;

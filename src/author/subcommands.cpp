@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<Subcommand, 9> Subcommands = {{
+constexpr std::array<Subcommand, 11> Subcommands = {{
     {"build", "DIR -o FILE.DAT", "builds a lesson data file from a course directory", run_build},
     {"list", "FILE.DAT", "lists the members: name, kind, offset, size, detail", run_list},
     {"extract", "FILE.DAT NAME [-o OUT]", "a member's bytes as stored", run_extract},
@@ -21,6 +21,8 @@ constexpr std::array<Subcommand, 9> Subcommands = {{
     {"import-png", "IMAGE.png [--at=X,Y] [-o OUT.pic]", "a 4-colour image as picture source", run_import_png},
     {"render", "FILE.DAT NAME | SRC.pic | SRC.png -o OUT.png [--blue]", "a picture drawn as the system draws it",
      run_render},
+    {"asm", "FILE.les [-o FILE.bin]", "lesson source assembled into a member's decoded bytes", run_asm},
+    {"dis", "FILE.DAT NAME | FILE.bin", "a lesson or help member as lesson source", run_dis},
 }};
 
 void print_usage(std::FILE* to) {

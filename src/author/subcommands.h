@@ -27,3 +27,5 @@ int run_picture(std::span<const std::string> arguments);
 int run_unpicture(std::span<const std::string> arguments);
 int run_import_png(std::span<const std::string> arguments);
 int run_render(std::span<const std::string> arguments);
+int run_asm(std::span<const std::string> arguments);
+int run_dis(std::span<const std::string> arguments);

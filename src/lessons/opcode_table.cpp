@@ -29,7 +29,7 @@ const std::array<OpcodeEntry, OpcodeLimit> Opcodes = {{
     {nullptr, "", nullptr},  // 22
     {"subtract", "ee", op_subtract},  // 23
     {"define-defer", "dd", op_define_defer},  // 24
-    {"entries", "bnj", op_entries},  // 25
+    {"entries", "Tmj", op_entries},  // 25
     {"slide-block", "iiiiiiiii", op_slide_block},  // 26
     {"divide", "ee", op_divide},  // 27
     {"call", "nj", op_call},  // 28
@@ -37,7 +37,7 @@ const std::array<OpcodeEntry, OpcodeLimit> Opcodes = {{
     {"table-header", "ieee", op_table_header},  // 30
     {"graph-ellipse", "rrrr", op_graph_ellipse},  // 31
     {nullptr, "", nullptr},  // 32
-    {"call-entries", "b", op_call_entries},  // 33
+    {"call-entries", "T", op_call_entries},  // 33
     {"leave-viewport", "", op_leave_viewport},  // 34
     {"end-problems", "", op_end_problems},  // 35
     {"negexp-on", "", op_negexp_on},  // 36
@@ -75,7 +75,7 @@ const std::array<OpcodeEntry, OpcodeLimit> Opcodes = {{
     {nullptr, "", nullptr},  // 68
     {"graph-range", "rrrr", op_graph_range},  // 69
     {"line-style", "i", op_line_style},  // 70
-    {"deal", "bbbi", op_deal},  // 71
+    {"deal", "TTTi", op_deal},  // 71
     {"mark-row", "i", op_mark_row},  // 72
     {"erase-from-row", "i", op_erase_from_row},  // 73
     {"menu", "", op_menu},  // 74
@@ -129,7 +129,7 @@ const std::array<OpcodeEntry, OpcodeLimit> Opcodes = {{
     {"cursor-to", "ii", op_cursor_to},  // 122
     {nullptr, "", nullptr},  // 123
     {"pen-to-cursor", "", op_pen_to_cursor},  // 124
-    {"problem-entries", "b", op_problem_entries},  // 125
+    {"problem-entries", "T", op_problem_entries},  // 125
     {"calc-t-window", "iiii", op_calc_t_window},  // 126
     {"graph-guide", "bri", op_graph_guide},  // 127
     {"tree", "e", op_tree},  // 128

@@ -5,9 +5,11 @@
 //
 // Operand layouts, one letter an operand, in the order read:
 //   b  a byte                 w  a word (a number)      j  a word: a code offset
+//   T  a byte: an entry table number, 0 .. 41
 //   e  an expression          i  an expression as an integer
 //   r  an expression as a real
 //   n  a byte count, then that many of the next letter's operands
+//   m  the same, the count at most 39 (the entries of a table)
 //   c  an i count, then that many of the next letter's operands
 //   a  a word: the offset of answer rules
 //   g  a byte k and a word v, v a code offset (the help entry) when k is 0

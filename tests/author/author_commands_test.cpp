@@ -64,12 +64,19 @@ const Refusal Refusals[] = {
     {"an unknown folder", [](AuthorTest& t) { t.put("c/sounds/a.bin", "x"); }, "c/sounds: unknown file"},
     {"an unknown file in lessons", [](AuthorTest& t) { t.put("c/lessons/a.txt", "x"); }, "c/lessons/a.txt: unknown file"},
     {"a folder in lessons", [](AuthorTest& t) { t.put("c/lessons/deep/a.bin", "x"); }, "c/lessons/deep: unknown file"},
-    {"a lesson source", [](AuthorTest& t) { t.put("c/lessons/intro.les", "x"); },
-     "c/lessons/intro.les: lesson sources are not available yet."},
-    {"a help source", [](AuthorTest& t) { t.put("c/help/help0.les", "x"); },
-     "c/help/help0.les: lesson sources are not available yet."},
+    {"a lesson source with an error", [](AuthorTest& t) { t.put("c/lessons/intro.les", "return\n x"); },
+     "c/lessons/intro.les:2:2: unknown mnemonic x"},
+    {"a help source with an error", [](AuthorTest& t) { t.put("c/help/help0.les", "ink"); },
+     "c/help/help0.les:1:4: ink takes 1 operand(s)"},
+    {"a help source above 5000 bytes",
+     [](AuthorTest& t) {
+       std::string source;
+       for (int i = 0; i < 5001; ++i) source += "return\n";
+       t.put("c/help/help0.les", source);
+     },
+     "c/help/help0.les:5001:1: the member passes 5000 bytes here"},
     {"a course table source", [](AuthorTest& t) { t.put("c/contents.txt", "x"); },
-     "c/contents.txt: lesson sources are not available yet."},
+     "c/contents.txt: course table sources are not available yet."},
     {"a name of nine characters", [](AuthorTest& t) { t.put("c/lessons/abcdefghi.bin", "x"); },
      "c/lessons/abcdefghi.bin: the name \"abcdefghi\" is not 1 to 8 letters, digits or _"},
     {"a name with a dash", [](AuthorTest& t) { t.put("c/lessons/a-b.bin", "x"); }, "the name \"a-b\" is not"},
