@@ -32,9 +32,14 @@ Bytes contents_naming(std::initializer_list<const char*> names) {
 
 const Bytes Dots = {0x00, 0x02, 0x26, 0x51};
 
+// A tree whose first code is the return opcode, and a member of one
+// return: lesson code the interpreter runs.
+const Bytes ReturnTree = tree_of({node(1, 2), leaf(0x6A), node(3, 4), leaf('A'), leaf('B')});
+const Bytes Return = {1, 0, 0x00};
+
 std::vector<Member> clean_course() {
-  return {{"huffman", AbcTree}, {"contents", contents_naming({"lesson1", "LESSON1"})}, {"menu", Abac},
-          {"lesson1", Abac},    {"title", Dots},                                     {"STOPSIGN", Dots}};
+  return {{"huffman", ReturnTree}, {"contents", contents_naming({"lesson1", "LESSON1"})}, {"menu", Return},
+          {"lesson1", Return},     {"title", Dots},                                     {"STOPSIGN", Dots}};
 }
 
 // The clean course with member `name`'s bytes replaced.
