@@ -40,6 +40,26 @@ int read_source() {
   return ReadBytes[static_cast<std::size_t>(ReadPosition++)];
 }
 
+// The tool's handlers of messages and LISP errors while it runs a piece of
+// the system, and the ones before them back afterwards.
+struct ToolHandlers {
+  void (*report_error)(int) = callouts.report_error;
+  void (*report_error_text)(const char*) = callouts.report_error_text;
+  void (*observer)(const char*, LispValue) = lisp_error_observer;
+  ToolHandlers() {
+    callouts.report_error = record_error;
+    callouts.report_error_text = record_error_text;
+    lisp_error_observer = ignore_lisp_error;
+  }
+  ToolHandlers(const ToolHandlers&) = delete;
+  ToolHandlers& operator=(const ToolHandlers&) = delete;
+  ~ToolHandlers() {
+    callouts.report_error = report_error;
+    callouts.report_error_text = report_error_text;
+    lisp_error_observer = observer;
+  }
+};
+
 }  // namespace
 
 void prepare_tool_lisp() {
@@ -47,17 +67,17 @@ void prepare_tool_lisp() {
     init_machine_stack();
     lisp_initialise();
     bind_engine_natives();
-    lisp_error_observer = ignore_lisp_error;
-    callouts.report_error = record_error;
-    callouts.report_error_text = record_error_text;
     Prepared = true;
   }
+  // Lesson code is written for the start arities, whatever ran before.
+  set_start_arities();
   clear_value_stack();
   clear_catch_stack();
 }
 
 bool parse_infix(const std::string& text, std::string& message) {
   prepare_tool_lisp();
+  const ToolHandlers handlers;
   ParserMessage = "Cannot understand expression.";
   const bool was_in_calculator = InCalculator;
   InCalculator = true;
@@ -82,6 +102,7 @@ bool parse_infix(const std::string& text, std::string& message) {
 
 int datum_extent(std::span<const std::uint8_t> bytes, int start) {
   prepare_tool_lisp();
+  const ToolHandlers handlers;
   ReadBytes = bytes;
   ReadPosition = start;
   try {

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 
-// Lays the machine out the first time; later calls only empty its stack.
+// Lays the machine out the first time; later calls give every identifier
+// its start arity again and empty the stack.
 void prepare_tool_lisp();
 
 // Parses `text` as the calculator's parser does and pushes the form; false
