@@ -49,6 +49,8 @@ void interpret_guarded() {
 }
 
 // The break question outside the calculator; No leaves the page forward.
+// A Ctrl-Break struck while the question waited stays set: the loop asks
+// again at its next turn.
 void ask_whether_to_continue() {
   const KeyMask remembered = KeyGuideMask;
   switch_keys_off(keys::CtrlBreak);
@@ -56,7 +58,6 @@ void ask_whether_to_continue() {
   BreakFlag = false;
   const bool go_on = ask_yes_no(ContinueQuestion);
   flush_keys();
-  BreakFlag = false;
   KeyGuideMask = remembered;
   DrawnKeyGuideMask = KeyGuideMask;
   if (!go_on) lisp_throw(id::SKIP, id::SKIP_CNT);
@@ -109,9 +110,10 @@ void evaluate_guarded() {
 }
 
 // A key waiting is looked at (which is when a Ctrl-Break typed meanwhile
-// registers); the flag is read whatever the mask says.
+// registers) unless a break is pending already; the flag is read whatever
+// the mask says.
 void check_for_break() {
-  key_waiting();
+  if (!BreakFlag) key_waiting();
   if (!BreakFlag) return;
   if (InCalculator) {
     run_hot_key(HotKey::Break);
