@@ -580,6 +580,7 @@ struct Assembler {
   // a byte, or an integer expression (`as_expression`).
   void counted_operands(Operands& ops, char kind, int most, bool as_expression) {
     const std::size_t start = out.size();
+    ops.skip_blanks();
     const std::size_t at = ops.at;
     int count = 0;
     while (ops.more()) {

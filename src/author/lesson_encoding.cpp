@@ -228,8 +228,14 @@ void encode_form(LispValue form, CodeBytes& out, const std::vector<IdentifierSub
     out.push_back(0);
     return;
   }
-  if (is_integer(form)) {
-    encode_integer(is_small_int(form) ? small_int_value(form) : big2long(form), out);
+  if (is_small_int(form)) {
+    encode_integer(small_int_value(form), out);
+    return;
+  }
+  if (is_big_int(form)) {
+    const double value = integer_to_double(form);
+    if (value < SmallestLong || value > LargestLong) refuse(0, std::string("the number ") + big_to_decimal(form) + " needs more than 32 bits");
+    encode_integer(static_cast<long long>(value), out);
     return;
   }
   if (is_text(form)) {
