@@ -205,7 +205,10 @@ TEST_F(CourseTest, ListNamesKindsOffsetsSizesAndDetails) {
   EXPECT_EQ(details[2], "9");   // N of "PAGE ZERO"
   EXPECT_EQ(details[5], "2");   // L
   EXPECT_EQ(details[6], "5");   // colour cyan, a dot two bytes away
-  EXPECT_EQ(author({"check", "c.dat"}).out, "");
+  // The members are texts, not lesson code: warnings only.
+  const ProgramRun check = author({"check", "c.dat"});
+  EXPECT_EQ(check.exit_code, 0);
+  EXPECT_EQ(check.out.find(": error: "), std::string::npos) << check.out;
 }
 
 TEST_F(CourseTest, ExtractGivesStoredBytesAndDecodeTheLessonsBytes) {

@@ -61,46 +61,100 @@ TEST_F(DoneWhen, TheSmallCourseIsExactlyItsEightyThreeBytes) {
   EXPECT_EQ(author({"check", "tiny.dat"}).exit_code, 0);
 }
 
+// The help course from its lesson sources: help0 assembles to exactly the
+// bytes its lines describe, the disassembler gives it back, and the pages
+// hand the calculator their variables in batch mode.
 TEST_F(DoneWhen, TheHelpCourseShowsItsPagesInBatchMode) {
-  make_directory("course");
-  make_directory("course/help");
-  write_host_file("course/help/help0.bin", std::string(5000, 'A'));
-  write_host_file("course/help/factor.bin", "FACTOR HELP");
-  ASSERT_EQ(author({"build", "course", "-o", "course.dat"}).exit_code, 0);
-  EXPECT_EQ(author({"check", "course.dat"}).exit_code, 0);
-  EXPECT_EQ(author({"decode", "course.dat", "HELP0"}).out, std::string(5000, 'A'));
+  make_directory("hc");
+  make_directory("hc/help");
+  for (const char* page : {"help0", "help1", "factor"}) {
+    write_host_file(std::string("hc/help/") + page + ".les", data_file(std::string("courses/hc/help/") + page + ".les"));
+  }
+  ASSERT_EQ(author({"asm", "hc/help/help0.les", "-o", "h0.bin"}).exit_code, 0);
+  const Bytes expected = {
+      0x40, 0xba, 0xea, 0x40, 0xbb, 0xe0, 0x40, 0xbc, 0xf4, 0x40, 0xbd, 0xfd, 0x39, 0x30, 0x40, 0xbf, 0xfd, 0x18,
+      0xfc, 0x40, 0xc0, 0xfe, 0xa0, 0x86, 0x01, 0x00, 0x40, 0xc1, 0x12, 0xd1, 0x40, 0xc4, 0x01, 0xd1, 0xe9, 0x40,
+      0xc6, 0x12, 0x5f, 0x12, 0xd1, 0x40, 0xc7, 0x5f, 0x12, 0x5f, 0x12, 0xd1, 0x40, 0xc9, 0x10, 0x02, 0xd1, 0xd2,
+      0x40, 0xca, 0x10, 0x00, 0x40, 0xcb, 0x2c, 0x40, 0xcc, 0x5f, 0x72, 0x40, 0xcd, 0xfc, 0x68, 0x69, 0x00, 0x40,
+      0xce, 0x39, 0x2c, 0xd1, 0xed, 0x71, 0x7b, 0x01, 0xd1, 0xeb, 0x38, 0x7b, 0xec, 0x40, 0xd0, 0x7b, 0x6a};
+  const std::string h0 = read_host_file("h0.bin");
+  EXPECT_EQ(Bytes(h0.begin(), h0.end()), expected);
+  ASSERT_EQ(author({"build", "hc", "-o", "hc.dat"}).exit_code, 0);
+  EXPECT_EQ(author({"decode", "hc.dat", "help1"}).out, std::string("\x40\xcf\xf1\x6a", 4));
+  EXPECT_EQ(author({"decode", "hc.dat", "factor"}).out, std::string("\x40\xd3\x03\xec\xd1\x6a", 6));
+  const ProgramRun dis = run_shell("cd '" + root + "' && '" VELMAR_AUTHOR_BINARY "' dis hc.dat help0 > d.les && '"
+                                   VELMAR_AUTHOR_BINARY "' asm d.les -o d.bin && cmp h0.bin d.bin");
+  EXPECT_EQ(dis.exit_code, 0) << dis.err;
 
-  const ProgramRun run = batch("course.dat", data_file("batch/help_pages.in"));
+  const ProgramRun run = batch("hc.dat", data_file("batch/help_pages.in"));
   EXPECT_EQ(run.out, data_file("batch/help_pages.out"));
   EXPECT_EQ(run.exit_code, 0);
 
   // A page above the limit: the build refuses it and the file stays.
-  const std::string built = read_host_file("course.dat");
-  write_host_file("course/help/help1.bin", std::string(5001, 'A'));
-  const ProgramRun refused = author({"build", "course", "-o", "course.dat"});
+  const std::string built = read_host_file("hc.dat");
+  write_host_file("hc/help/help2.bin", std::string(5001, 'A'));
+  const ProgramRun refused = author({"build", "hc", "-o", "hc.dat"});
   EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_NE(refused.err.find("help/help1.bin"), std::string::npos) << refused.err;
-  EXPECT_EQ(read_host_file("course.dat"), built);
+  EXPECT_NE(refused.err.find("help/help2.bin"), std::string::npos) << refused.err;
+  EXPECT_EQ(read_host_file("hc.dat"), built);
+}
+
+// Help pages whose code the interpreter refuses end the run with the
+// number of the refusal and print nothing.
+TEST_F(DoneWhen, BadHelpPagesEndTheRunWithTheirNumber) {
+  struct Case {
+    std::string page;
+    int exit;
+  };
+  const Case cases[] = {
+      {"\x08", 106},             // bad opcode 8
+      {"\x25\xF5", 105},         // 37, then expression byte 0xF5
+      {"\x40\xBA", 105},         // 64 and a, then the member ends inside an expression
+      {std::string("\x3B\x05\x00", 3), 106},  // a jump to offset 5 of a 3-byte member
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system(("rm -rf '" + root + "/bad'").c_str()), 0);
+    make_directory("bad");
+    make_directory("bad/help");
+    write_host_file("bad/help/help0.bin", c.page);
+    ASSERT_EQ(author({"build", "bad", "-o", "bad.dat"}).exit_code, 0);
+    const ProgramRun run = batch("bad.dat", "HELP\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exit_code, c.exit);
+  }
+}
+
+// A loop's break question, answered No, leaves the page as SKIP does.
+TEST_F(DoneWhen, TheBreakQuestionEndsALoop) {
+  make_directory("lp");
+  make_directory("lp/lessons");
+  write_host_file("lp/lessons/loop.les", "here: jump here\n");
+  ASSERT_EQ(author({"build", "lp", "-o", "lp.dat"}).exit_code, 0);
+  write_host_file("k.keys", "{Ctrl+Break}n");
+  EXPECT_EQ(run_velmar({"--headless", "--member=loop", "--keys=k.keys", "lp.dat", "u.bkm", "."}, "", root).exit_code, 0);
 }
 
 TEST_F(DoneWhen, TheFourHandMadeFilesGiveTheirHelpAnswersAndFindings) {
   struct Case {
     const char* file;
     const char* answer;
+    int run_exit;
     int check_exit;
     const char* error_where;  // the check's error line begins so
   };
+  // help0 of h5000.dat is 5000 bytes 0x41: opcode 65's first operand
+  // decodes as FACTOR of FACTOR of ... past 200 levels.
   const Case cases[] = {
-      {"h5000.dat", "! Help pages are not available yet.\n", 0, nullptr},
-      {"h5001.dat", "! No help available.\n", 1, "help0: error: "},
-      {"loop.dat", "! No help available.\n", 1, "huffman: error: "},
-      {"far.dat", "! No help available.\n", 1, "directory: error: "},
+      {"h5000.dat", "", 105, 0, nullptr},
+      {"h5001.dat", "! No help available.\n", 0, 1, "help0: error: "},
+      {"loop.dat", "! No help available.\n", 0, 1, "huffman: error: "},
+      {"far.dat", "! No help available.\n", 0, 1, "directory: error: "},
   };
   for (const Case& c : cases) {
     write_host_file(c.file, data_file(std::string("lesson_files/") + c.file));
     const ProgramRun run = batch(c.file, data_file("batch/help_command.in"));
     EXPECT_EQ(run.out, c.answer) << c.file;
-    EXPECT_EQ(run.exit_code, 0) << c.file;
+    EXPECT_EQ(run.exit_code, c.run_exit) << c.file;
     const ProgramRun check = author({"check", c.file});
     EXPECT_EQ(check.exit_code, c.check_exit) << c.file;
     if (c.error_where) {

@@ -26,6 +26,7 @@
 #include "lisp/builtins.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
+#include "math/forms_support.h"
 #include "math/lesson_operators.h"
 #include "platform/unwind.h"
 
@@ -97,6 +98,17 @@ void push_random_form(std::mt19937& random, int depth) {
   }
 }
 
+// EQUAL, with texts compared by their characters (EQUAL takes two texts
+// for the same only when they are one text).
+bool same_form(LispValue a, LispValue b) {
+  if (is_text(a) && is_text(b)) return std::string(text_chars(a)) == text_chars(b);
+  if (is_pair(a) && is_pair(b)) return same_form(car_of(a), car_of(b)) && same_form(cdr_of(a), cdr_of(b));
+  LPUSH(a);
+  LPUSH(b);
+  EQUAL();
+  return LPOP() == id::YES;
+}
+
 TEST(LessonCode, RandomFormsComeBackFromTheDecoderEqual) {
   prepare_tool_lisp();
   std::mt19937 random(17);
@@ -123,8 +135,9 @@ TEST(LessonCode, RandomFormsComeBackFromTheDecoderEqual) {
       FAIL() << "the decoder unwound with " << unwind.value << " at form " << forms;
     }
     EXPECT_EQ(CodePosition, LessonLength) << forms;
-    EQUAL();
-    ASSERT_EQ(LPOP(), id::YES) << "form " << forms;
+    ASSERT_TRUE(same_form(element(1), element(0)))
+        << "form " << forms << ": " << forms_test::printed(element(1)) << " came back as "
+        << forms_test::printed(element(0));
   }
   EXPECT_GT(forms, 100);
 }
