@@ -338,3 +338,21 @@ void op_picture(Window& window) {
   move_cursor(window.context, x, y);
   CodePosition = start + length;
 }
+
+// ---- the whole screen ------------------------------------------------------------------
+
+// The screen and the key guides as they are, kept in an area of their own:
+// whatever is raised or loaded meanwhile (the calculator, a help page)
+// does not spoil the copy.
+void op_save_screen(Window&) {
+  save_screen();
+  Interpreter.saved_mask = KeyGuideMask;
+}
+
+// Both back; with nothing saved, nothing happens.
+void op_restore_screen(Window&) {
+  if (!saved_screen_pending()) return;
+  restore_screen();
+  KeyGuideMask = Interpreter.saved_mask;
+  DrawnKeyGuideMask = {0, 0};
+}

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "lessons/key_guide_mask.h"
 #include "screen/windows.h"
 
 // 42 tables of up to 39 code offsets each.
@@ -69,6 +70,8 @@ struct InterpreterState {
   bool in_graph_viewport;
   Window saved_window;
   TableLayout table;
+  // KeyGuideMask when opcode 107 saved the screen.
+  KeyMask saved_mask;
 };
 
 extern InterpreterState Interpreter;

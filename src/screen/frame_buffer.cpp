@@ -13,7 +13,10 @@ std::uint8_t* WindowMemory = nullptr;
 // redirected drawing.
 int CompositionDepth = 0;
 bool CompositionRedirected = false;
-// Set while a whole-screen copy made by save_screen waits to be put back.
+// The whole-screen copy of save_screen, apart from the window memory: a
+// window raised or composed meanwhile must not spoil it. Set while it waits
+// to be put back.
+std::array<std::uint8_t, FrameBufferSize> SavedScreen{};
 bool SavedScreenPending = false;
 
 // The mask of pixel `x` within its byte (leftmost pixel in the top bits).
@@ -59,11 +62,7 @@ void finish_off_screen_composition() {
   show_off_screen_composition();
 }
 
-// New window memory holds no saved screen.
-void attach_window_memory(std::uint8_t* memory) {
-  WindowMemory = memory;
-  SavedScreenPending = false;
-}
+void attach_window_memory(std::uint8_t* memory) { WindowMemory = memory; }
 
 std::uint8_t* window_memory() { return WindowMemory; }
 
@@ -157,14 +156,15 @@ bool same_frame_rectangle(const std::uint8_t* a, const std::uint8_t* b, int x1, 
 }
 
 void save_screen() {
-  if (!WindowMemory) return;
-  std::memcpy(WindowMemory, display_memory(), FrameBufferSize);
+  std::memcpy(SavedScreen.data(), display_memory(), FrameBufferSize);
   SavedScreenPending = true;
 }
 
+// With nothing saved there is nothing to put back.
 void restore_screen() {
+  if (!SavedScreenPending) return;
   SavedScreenPending = false;
-  if (WindowMemory) std::memcpy(display_memory(), WindowMemory, FrameBufferSize);
+  std::memcpy(display_memory(), SavedScreen.data(), FrameBufferSize);
 }
 
 bool saved_screen_pending() { return SavedScreenPending; }

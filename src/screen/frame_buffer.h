@@ -84,9 +84,11 @@ void copy_frame_rectangle(const std::uint8_t* from, std::uint8_t* to, int x1, in
 // Whether the pixels of the rectangle are the same in both frame buffers.
 bool same_frame_rectangle(const std::uint8_t* a, const std::uint8_t* b, int x1, int y1, int x2, int y2);
 
-// Copies the display to the window memory, or back. A saved copy that has
-// not been put back is not on display: save_screen marks it so and
-// restore_screen clears the mark (off-screen composition leaves it alone).
+// Copies the display to a 16 KB area of their own, or back. A saved copy
+// that has not been put back is not on display: save_screen marks it so
+// and restore_screen clears the mark; restore_screen with nothing saved
+// does nothing. The window memory, where windows are composed off-screen,
+// is another area: nothing drawn there meanwhile touches the copy.
 void save_screen();
 void restore_screen();
 bool saved_screen_pending();

@@ -297,13 +297,19 @@ TEST_F(WindowsTest, ResetDrawingTargetAbandonsAComposition) {
   EXPECT_EQ(drawing_target(), display_memory());
 }
 
-TEST_F(WindowsTest, SaveAndRestoreScreenUseTheWindowMemory) {
+// The copy has an area of its own: a window composed off-screen between
+// the save and the restore does not spoil it.
+TEST_F(WindowsTest, SaveAndRestoreScreenKeepTheirCopyApartFromTheWindowMemory) {
   static std::array<std::uint8_t, FrameBufferSize> memory;
   attach_window_memory(memory.data());
   paint_background();
   const std::array<std::uint8_t, CgaMemorySize> before = CgaMemory;
   save_screen();
   clear_screen(context);
+  begin_off_screen_composition();
+  clear_screen(context);
+  show_off_screen_composition();
+  memory.fill(0x55);
   restore_screen();
   EXPECT_TRUE(CgaMemory == before);
 }
@@ -311,8 +317,6 @@ TEST_F(WindowsTest, SaveAndRestoreScreenUseTheWindowMemory) {
 TEST_F(WindowsTest, ASavedScreenIsPendingUntilItIsRestored) {
   static std::array<std::uint8_t, FrameBufferSize> memory;
   EXPECT_FALSE(saved_screen_pending());
-  save_screen();
-  EXPECT_FALSE(saved_screen_pending()) << "without window memory nothing is saved";
   attach_window_memory(memory.data());
   begin_off_screen_composition();
   show_off_screen_composition();
@@ -321,9 +325,17 @@ TEST_F(WindowsTest, ASavedScreenIsPendingUntilItIsRestored) {
   EXPECT_TRUE(saved_screen_pending());
   restore_screen();
   EXPECT_FALSE(saved_screen_pending());
+}
+
+// Nothing saved: the restore leaves the screen as it is.
+TEST_F(WindowsTest, ARestoreWithNothingSavedDoesNothing) {
+  paint_background();
   save_screen();
-  attach_window_memory(memory.data());
-  EXPECT_FALSE(saved_screen_pending()) << "new window memory holds no saved screen";
+  restore_screen();
+  clear_screen(context);
+  const std::array<std::uint8_t, CgaMemorySize> cleared = CgaMemory;
+  restore_screen();
+  EXPECT_TRUE(CgaMemory == cleared);
 }
 
 TEST_F(WindowsTest, FinishingCompositionsShowsWhatWasComposed) {
