@@ -98,6 +98,7 @@ bench: deps bench-peers
 	python3 bench/compare_sympy.py --solving $(BENCH_BUILD)/bench/velmar_bench || \
 	  echo "The solving and matrix comparison with SymPy and Maxima could not run."
 	python3 bench/compare_graph.py $(BENCH_BUILD)/bench/velmar_bench
+	python3 bench/compare_sympy.py --judge $(BENCH_BUILD)/bench/velmar_bench
 	node bench/web_latency.mjs $(BENCH_BUILD)/velmar
 
 clean:

@@ -13,6 +13,14 @@ and SymPy (solve, Matrix.det, Matrix.inv, A*B), both timed as
 bench/compare_calculus.py times them, and prints the three times per call,
 both ratios and their medians.
 
+With --judge it times the judging of typed answers (bench/answers.txt):
+VELMAR's figure is BM_JudgeAnswer of bench/lesson_bench.cpp (the line
+parsed as the answer box parses it, then the authoring guide's rules:
+the answer reads, and agrees with the expected expression in x to within
+10^-4 at EQEXPRP's nine sample points); SymPy's the same answers parsed
+with parse_expr and the difference from the expected expression evaluated
+at the same nine points against the same bound.
+
 With --batch it times the batch-mode corpus instead (bench/batch_corpus.txt):
 VELMAR's figure is the whole `velmar --batch` process over the corpus,
 SymPy's the same lines done in one Python process (each expression line
@@ -23,6 +31,7 @@ UNDO as the value before).
 
 Usage: bench/compare_sympy.py [path/to/velmar_bench]
        bench/compare_sympy.py --solving [path/to/velmar_bench]
+       bench/compare_sympy.py --judge [path/to/velmar_bench]
        bench/compare_sympy.py --batch [path/to/velmar] [path/to/corpus]
 The default programs are build-bench/bench/velmar_bench and
 build-bench/velmar (`make bench` builds both).
@@ -283,7 +292,83 @@ def batch_main(arguments):
     print("SymPy/VELMAR: %.1f" % (theirs / ours))
 
 
+# --- Judging answers ---------------------------------------------------------
+
+# EQEXPRP's sample points (src/math/numeric.h) and its bound, 10^-4.
+SAMPLE_POINTS = (-14579.0, -7.0, -1.0, -0.5, 0.0, 0.7071069999999999, 1.0, 3.141592653589793, 120557.0)
+BOUND = 1e-4
+TRANSFORMATIONS = standard_transformations + (implicit_multiplication_application, convert_xor)
+
+
+def read_answers(path):
+    """(typed, expected) pairs of bench/answers.txt."""
+    answers = []
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#") or "\t" not in line:
+                continue
+            typed, expected = line.split("\t", 1)
+            answers.append((typed, expected))
+    return answers
+
+
+def sympy_syntax(text):
+    """The calculator's notation in SymPy's: |x| as Abs(x)."""
+    while text.count("|") >= 2:
+        first = text.index("|")
+        second = text.index("|", first + 1)
+        text = text[:first] + "Abs(" + text[first + 1:second] + ")" + text[second + 1:]
+    return text
+
+
+def judge_in_sympy(typed, expected):
+    """Whether the answer reads and agrees with the expected expression at
+    every sample point where both have a value."""
+    try:
+        answer = parse_expr(sympy_syntax(typed), transformations=TRANSFORMATIONS)
+    except Exception:
+        return False
+    difference = expected - answer
+    usable = False
+    for point in SAMPLE_POINTS:
+        try:
+            value = complex(difference.subs(x, point).evalf())
+        except (TypeError, ValueError, ZeroDivisionError, OverflowError):
+            continue
+        if value.imag != 0 or value.real != value.real or abs(value.real) == float("inf"):
+            continue
+        if abs(value.real) > BOUND:
+            return False
+        usable = True
+    return usable
+
+
+def judge_main(arguments):
+    program = arguments[0] if arguments else "build-bench/bench/velmar_bench"
+    if not os.path.exists(program):
+        sys.exit("No benchmark program at %s: run `make bench` first." % program)
+    answers = read_answers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "answers.txt"))
+    expected = [parse_expr(sympy_syntax(e), transformations=TRANSFORMATIONS) for _, e in answers]
+    ours = velmar_times(program, {"BM_JudgeAnswer": None})["BM_JudgeAnswer"]
+    accepted = sum(judge_in_sympy(t, e) for (t, _), e in zip(answers, expected))
+
+    def judge_all():
+        for (typed, _), e in zip(answers, expected):
+            judge_in_sympy(typed, e)
+
+    theirs = sympy_time(judge_all) / len(answers)
+    print("SymPy %s, cache %s; %d answers, %d right in SymPy" % (sympy.__version__, os.environ["SYMPY_USE_CACHE"],
+                                                                len(answers), accepted))
+    print("VELMAR per answer: %10.2f us" % (ours * 1e6))
+    print("SymPy per answer:  %10.2f us" % (theirs * 1e6))
+    print("SymPy/VELMAR: %.1f" % (theirs / ours))
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--judge":
+        judge_main(sys.argv[2:])
+        return
     if len(sys.argv) > 1 and sys.argv[1] == "--batch":
         batch_main(sys.argv[2:])
         return
