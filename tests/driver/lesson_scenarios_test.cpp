@@ -6,7 +6,9 @@
 // saved screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,21 @@ TEST_F(ScenarioTest, TheSavedScreenComesBackAfterTheCalculator) {
   const Frame back = snapshot("back");
   EXPECT_TRUE(shows(back, "LESSON SCREEN"));
   EXPECT_FALSE(shows(back, "ANOTHER SCREEN"));
+}
+
+// F1 after SIMPR: the member of SIMP$REDUCE is SIMPREDU, the name without
+// its mark cut to 8 letters; its page hands the calculator y.
+TEST_F(ScenarioTest, F1AfterACommandWordRunsTheCommandsPage) {
+  std::ifstream in(std::string(VELMAR_TEST_DATA) + "/batch/help_names.in");
+  std::ostringstream input;
+  input << in.rdbuf();
+  std::ifstream expected_in(std::string(VELMAR_TEST_DATA) + "/batch/help_names.out");
+  std::ostringstream expected;
+  expected << expected_in.rdbuf();
+  const ProgramRun result =
+      run_velmar({"--batch", std::string(VELMAR_TEST_COURSES) + "/scenes.dat", "u.bkm", "."}, input.str(), root);
+  EXPECT_EQ(result.out, expected.str());
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 // ---- loops -----------------------------------------------------------------------------

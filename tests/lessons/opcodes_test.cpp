@@ -322,6 +322,20 @@ TEST(OpcodeTable, NamesExactlyTheGoodOpcodes) {
   EXPECT_EQ(opcode_named("no-such"), -1);
 }
 
+// A page sequence of `pages` pages at the member's return, the pages at
+// level `depth` of the tree (the outermost group is level 1).
+std::vector<std::uint8_t> page_tree_of(int pages, int depth) {
+  std::vector<std::uint8_t> tree = {0x88};
+  for (int level = 2; level < depth; ++level) tree.insert(tree.end(), {0x4C, 0x01});
+  tree.insert(tree.end(), {0x4C, static_cast<std::uint8_t>(pages)});
+  const std::size_t end = tree.size() + 3 * static_cast<std::size_t>(pages);
+  for (int page = 0; page < pages; ++page) {
+    tree.insert(tree.end(), {0x52, static_cast<std::uint8_t>(end), static_cast<std::uint8_t>(end >> 8)});
+  }
+  tree.insert(tree.end(), {0x6A, 0x6A});
+  return tree;
+}
+
 struct CutCase {
   const char* name;
   std::vector<std::uint8_t> code;
@@ -331,7 +345,7 @@ void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 // Bytes at or past the member's length are never taken: an opcode, a byte
 // or word operand, a page tree or a picture there is 106, an expression
-// 105.
+// 105. So are the limits of tables and page trees.
 const CutCase CutCases[] = {
     {"no return", {0x15}, 106},
     {"a jump past the end", {0x3B, 0x05, 0x00}, 106},
@@ -342,6 +356,9 @@ const CutCase CutCases[] = {
     {"a picture longer than the member", {0x1D, 0x00, 0x05, 0x26, 0x51}, 106},
     {"a page tree cut short", {0x88, 0x4C, 0x01}, 106},
     {"a page tree byte other than R and L", {0x88, 0x4C, 0x01, 0x41}, 106},
+    {"128 pages", page_tree_of(128, 1), 106},
+    {"pages 17 levels deep", page_tree_of(1, 17), 106},
+    {"127 pages 16 levels deep", page_tree_of(127, 16), 0},
     {"an entry table above 41", {0x21, 0x2A}, 106},
     {"more than 39 entries", {0x19, 0x01, 0x28}, 106},
     {"a deal into table 42", {0x47, 0x01, 0x02, 0x2A, 0xEB}, 106},
