@@ -26,13 +26,6 @@ namespace {
 namespace code = expression_code;
 
 constexpr int LongestCount = 255;
-constexpr int PageLimit = 127;
-constexpr int TreeDepthLimit = 16;
-constexpr std::uint8_t PageNode = 'R';
-constexpr std::uint8_t GroupNode = 'L';
-constexpr int ScoreOpcode = 88;
-constexpr int ProblemsOpcode = 89;
-constexpr int PictureOpcode = 29;
 constexpr int LargestWord = 65535;
 
 // A refusal inside a line: where (a byte offset of the line) and why.
@@ -454,7 +447,7 @@ struct Assembler {
 
   // The tree of `pages`: a label or number is a page, (...) a group.
   void page_node(Operands& ops, CodeBytes& tree, int& pages, int level) {
-    if (level > TreeDepthLimit) refuse(ops.at, "pages nested deeper than 16");
+    if (level > PageTreeDepthLimit) refuse(ops.at, "pages nested deeper than 16");
     if (ops.peek() == '(') {
       const std::size_t open = ops.at++;
       tree.push_back(GroupNode);

@@ -14,13 +14,7 @@
 
 namespace {
 
-constexpr int PageLimit = 127;
-constexpr int TreeDepthLimit = 16;
-constexpr std::uint8_t PageNode = 'R';
-constexpr std::uint8_t GroupNode = 'L';
 
-constexpr int JumpOpcode = 59;
-constexpr int EndProblemsOpcode = 35;
 
 // Where a path stops, and why.
 struct Stop {
@@ -113,7 +107,7 @@ struct Walker {
   }
 
   void read_page_tree(Reader& reader, PageTreeNode& node, int& pages, int level, int from) {
-    if (level > TreeDepthLimit) throw Stop{reader.at, "pages nested deeper than 16 (106)"};
+    if (level > PageTreeDepthLimit) throw Stop{reader.at, "pages nested deeper than 16 (106)"};
     const std::uint8_t kind = reader.take("a page tree");
     if (kind == PageNode) {
       node.page = true;

@@ -18,8 +18,6 @@ namespace {
 namespace code = expression_code;
 
 constexpr int BytesPerLine = 16;
-constexpr int ProblemsOpcode = 89;
-constexpr int ScoreOpcode = 88;
 constexpr char Indent[] = "  ";
 
 std::string label_name(long offset) { return "L" + std::to_string(offset); }

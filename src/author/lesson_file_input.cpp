@@ -4,6 +4,7 @@
 #include "author/author_io.h"
 #include "author/lesson_file_view.h"
 #include "lessons/member_directory.h"
+#include "lessons/member_loader.h"
 
 bool read_lesson_file(const std::string& path, LessonFileInput& input) {
   input.path = path;
@@ -21,4 +22,24 @@ int entry_for(LessonFileInput& input, const char* name) {
     if (!report_errors(input.findings, NoEntry)) report(input.path + ": no member " + printable_name(name));
   }
   return index;
+}
+
+bool decoded_member(const std::string& path, const char* name, std::vector<std::uint8_t>& bytes) {
+  LessonFileInput input;
+  if (!read_lesson_file(path, input)) return false;
+  if (entry_for(input, name) < 0) return false;
+  if (member_kind_of(name) != MemberKind::Compressed) {
+    report(input.path + ": " + printable_name(name) + " is a " + member_kind_word(member_kind_of(name)) +
+           " member, stored as it is (extract gives its bytes)");
+    return false;
+  }
+  if (report_errors(input.findings, NoEntry)) return false;
+  const LoadOutcome outcome = load_compressed_from(input.reader, name, decoding_destination());
+  if (outcome.fault != LoadFault::None) {
+    report(printable_name(name) + ": error: the loader refuses it: " + load_fault_text(outcome));
+    return false;
+  }
+  const auto decoded = decoding_destination().first(static_cast<std::size_t>(outcome.value));
+  bytes.assign(decoded.begin(), decoded.end());
+  return true;
 }

@@ -101,6 +101,13 @@ int draw_forms_down(GraphicsContext& context, int first, int count, int left) {
   return widest;
 }
 
+void draw_outline(GraphicsContext& context, ScreenRect r) {
+  draw_line(context, r.left, r.top, r.right, r.top);
+  draw_line(context, r.right, r.top, r.right, r.bottom);
+  draw_line(context, r.right, r.bottom, r.left, r.bottom);
+  draw_line(context, r.left, r.bottom, r.left, r.top);
+}
+
 ScreenRect ordered_rectangle(int x1, int y1, int x2, int y2) {
   return {std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
 }
@@ -310,10 +317,7 @@ void op_show_framed(Window& window) {
   drop_forms(first);
   const int right = left + FrameInset + widest + FrameInset - 1;
   const int bottom = context.cursor_y - FrameInset + 1;
-  draw_line(context, left, top, right, top);
-  draw_line(context, right, top, right, bottom);
-  draw_line(context, right, bottom, left, bottom);
-  draw_line(context, left, bottom, left, top);
+  draw_outline(context, {left, top, right, bottom});
   move_cursor(context, context.clip_left, bottom - 1);
 }
 

@@ -248,11 +248,7 @@ void op_graph_point(Window& window) {
     draw_line(context, at.x - MarkReach, at.y - MarkReach, at.x + MarkReach, at.y + MarkReach);
     draw_line(context, at.x - MarkReach, at.y + MarkReach, at.x + MarkReach, at.y - MarkReach);
   } else {
-    const int left = at.x - MarkReach, right = at.x + MarkReach, top = at.y + MarkReach, bottom = at.y - MarkReach;
-    draw_line(context, left, top, right, top);
-    draw_line(context, right, top, right, bottom);
-    draw_line(context, right, bottom, left, bottom);
-    draw_line(context, left, bottom, left, top);
+    draw_outline(context, {at.x - MarkReach, at.y + MarkReach, at.x + MarkReach, at.y - MarkReach});
   }
 }
 

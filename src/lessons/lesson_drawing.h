@@ -23,6 +23,9 @@ void fill_rectangle_with(const GraphicsContext& context, ScreenRect rectangle, i
 // Fills `region` but for `hole` with `colour`, clamped to the screen.
 void fill_around(const GraphicsContext& context, ScreenRect region, ScreenRect hole, int colour);
 
+// The outline of the rectangle in the context's ink and line settings.
+void draw_outline(GraphicsContext& context, ScreenRect rectangle);
+
 // An ordered rectangle from two corners.
 ScreenRect ordered_rectangle(int x1, int y1, int x2, int y2);
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "screen/windows.h"
@@ -32,7 +33,22 @@ struct OpcodeEntry {
 };
 
 inline constexpr int OpcodeLimit = 141;
+
+// The opcodes the interpreter's tools treat apart.
+inline constexpr int PictureOpcode = 29;
+inline constexpr int EndProblemsOpcode = 35;
+inline constexpr int JumpOpcode = 59;
+inline constexpr int ScoreOpcode = 88;
+inline constexpr int ProblemsOpcode = 89;
 inline constexpr int ReturnOpcode = 106;
+
+// The page tree of opcode 136: R and a word is a page, L, a count and that
+// many nodes a group; at most 127 pages, nodes at most 16 levels deep (the
+// outermost level 1).
+inline constexpr std::uint8_t PageNode = 'R';
+inline constexpr std::uint8_t GroupNode = 'L';
+inline constexpr int PageLimit = 127;
+inline constexpr int PageTreeDepthLimit = 16;
 
 extern const std::array<OpcodeEntry, OpcodeLimit> Opcodes;
 

@@ -14,15 +14,12 @@
 #include "lessons/key_guide_mask.h"
 #include "lessons/key_guides.h"
 #include "lessons/opcode_routines.h"
+#include "lessons/opcode_table.h"
 #include "lisp/identifiers.h"
 #include "screen/windows.h"
 
 namespace {
 
-constexpr int PageLimit = 127;
-constexpr int TreeDepthLimit = 16;
-constexpr std::uint8_t PageNode = 'R';
-constexpr std::uint8_t GroupNode = 'L';
 constexpr int TopFlag = 3;
 constexpr int SectionStart = 2;
 constexpr int SubSectionStart = 1;
@@ -43,7 +40,7 @@ struct PageList {
 
 // Reads one node of the tree at `level` with the group flag `flag`.
 void read_node(PageList& pages, int flag, int level) {
-  if (level > TreeDepthLimit) bad_code(BadOpcodeNumber);
+  if (level > PageTreeDepthLimit) bad_code(BadOpcodeNumber);
   const std::uint8_t kind = take_code_byte();
   if (kind == PageNode) {
     const int offset = take_code_word();

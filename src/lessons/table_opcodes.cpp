@@ -167,11 +167,9 @@ void op_table_header(Window& window) {
   const int right = left - 1;
   const int top = y + FrameAbove;
   const int bottom = y - CellsBelowHeading - CellHeight * rows;
-  draw_line(context, x, top, right, top);
-  draw_line(context, right, top, right, bottom);
-  draw_line(context, right, bottom, x, bottom);
+  draw_outline(context, {x, top, right, bottom});
   draw_line(context, x, y - HeadingRule, right, y - HeadingRule);
-  for (int c = 0; c < columns; ++c) {
+  for (int c = 1; c < columns; ++c) {
     const int rule = table.columns[static_cast<std::size_t>(c)].x;
     draw_line(context, rule, top, rule, bottom);
   }

@@ -5,8 +5,6 @@
 // every test course; the check and the disassembler take any bytes.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,26 +19,21 @@
 #include "lessons/code_stream.h"
 #include "lessons/expression_decoder.h"
 #include "lessons/load_areas.h"
-#include "lessons/member_loader.h"
-#include "lessons/member_directory.h"
 #include "lisp/builtins.h"
 #include "lisp/stores.h"
 #include "lisp/value_stack.h"
 #include "math/forms_support.h"
 #include "math/lesson_operators.h"
+#include "support/lesson_code_samples.h"
 #include "platform/unwind.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A bound on each randomized run, so that the sanitizer build stays quick.
-constexpr auto RunLimit = std::chrono::seconds(3);
+using namespace lesson_code_samples;
 
-struct TimeBound {
-  std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + RunLimit;
-  bool over() const { return std::chrono::steady_clock::now() > end; }
-};
+constexpr int RunSeconds = 3;
 
 // ---- forms through the encoder and the decoder --------------------------------------------
 
@@ -112,7 +105,7 @@ bool same_form(LispValue a, LispValue b) {
 TEST(LessonCode, RandomFormsComeBackFromTheDecoderEqual) {
   prepare_tool_lisp();
   std::mt19937 random(17);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   int forms = 0;
   for (; forms < 4000 && !bound.over(); ++forms) {
     clear_value_stack();
@@ -153,19 +146,9 @@ void expect_round_trip(const Bytes& bytes, const std::string& what) {
   ASSERT_EQ(assembly.bytes, bytes) << what << "\n" << source;
 }
 
-// Bytes that begin well often: opcodes and leading expression bytes drawn
-// from those that mean something.
-Bytes random_code(std::mt19937& random, std::size_t length) {
-  constexpr std::uint8_t common[] = {0x6A, 0x84, 0x7A, 0x40, 0x25, 0x3C, 0x3B, 0x1C, 0x88, 0x59, 0x2D, 0x52, 0x4C,
-                                     0x10, 0x01, 0xFC, 0xFD, 0xEA, 0xD1, 0x7B, 0x00, 0x5F, 0x12, 0x09, 0x20, 0x1D};
-  Bytes bytes(length);
-  for (std::uint8_t& b : bytes) b = random() % 3 ? common[random() % std::size(common)] : static_cast<std::uint8_t>(random());
-  return bytes;
-}
-
 TEST(LessonCode, DisThenAsmGivesBackRandomBytes) {
   std::mt19937 random(23);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   for (int round = 0; round < 1500 && !bound.over(); ++round) {
     const std::size_t length = 1 + random() % 120;
     Bytes bytes = round % 2 ? random_code(random, length) : Bytes(length);
@@ -180,7 +163,7 @@ TEST(LessonCode, DisThenAsmGivesBackRandomBytes) {
 // inside them or just past them.
 TEST(LessonCode, TheWalkTakesAnyBytes) {
   std::mt19937 random(29);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   for (int round = 0; round < 3000 && !bound.over(); ++round) {
     const Bytes bytes = random_code(random, 1 + random() % 300);
     const CodeWalk walk = walk_lesson_code(bytes);
@@ -197,39 +180,15 @@ TEST(LessonCode, TheWalkTakesAnyBytes) {
 // Every lesson and help member of every test course, and each with one
 // byte changed.
 TEST(LessonCode, DisThenAsmGivesBackEveryCourseMember) {
-  namespace fs = std::filesystem;
   std::mt19937 random(31);
-  int members = 0;
-  for (const fs::directory_entry& course : fs::directory_iterator(VELMAR_TEST_COURSES)) {
-    if (course.path().extension() != ".dat") continue;
-    std::vector<std::uint8_t> file;
-    {
-      FILE* in = std::fopen(course.path().c_str(), "rb");
-      ASSERT_NE(in, nullptr);
-      int c;
-      while ((c = std::fgetc(in)) != EOF) file.push_back(static_cast<std::uint8_t>(c));
-      std::fclose(in);
-    }
-    MemoryArchive archive{file};
-    const ArchiveReader reader = memory_archive_reader(archive);
-    const DirectoryRead directory = read_directory(reader);
-    for (int i = 0; i < directory_entries(directory).count; ++i) {
-      char name[9] = {};
-      std::copy_n(reinterpret_cast<const char*>(directory_entry(i)), 8, name);
-      const std::string member(name);
-      if (member == "huffman" || member == "contents" || member == "title" || member == "STOPSIGN") continue;
-      std::vector<std::uint8_t> decoded(LessonSegmentSize);
-      const LoadOutcome outcome = load_compressed_from(reader, name, decoded);
-      ASSERT_EQ(outcome.fault, LoadFault::None) << course.path() << " " << member;
-      decoded.resize(static_cast<std::size_t>(outcome.value));
-      expect_round_trip(decoded, course.path().filename().string() + " " + member);
-      Bytes mutated = decoded;
-      mutated[random() % mutated.size()] = static_cast<std::uint8_t>(random());
-      expect_round_trip(mutated, member + " mutated");
-      ++members;
-    }
+  const std::vector<CourseMember> members = course_members();
+  EXPECT_GT(members.size(), 5u);
+  for (const CourseMember& member : members) {
+    expect_round_trip(member.bytes, member.where);
+    std::vector<std::uint8_t> mutated = member.bytes;
+    mutated[random() % mutated.size()] = static_cast<std::uint8_t>(random());
+    expect_round_trip(mutated, member.where + " mutated");
   }
-  EXPECT_GT(members, 5);
 }
 
 // ---- random and mutated sources -------------------------------------------------------------
@@ -242,7 +201,7 @@ TEST(LessonCode, TheAssemblerTakesAnySource) {
       " 6a", " ff", "calculator", " QUIT", "#", "@V0", " {@V0}", "$NEGATE", " ($OP 5 x y)", "return", "a:", "b:",
       " a", " b", "entries 1", "call", "\u03C0", "{box}", "score", "answer-rules", " 0x10", " -5", " 70000"};
   std::mt19937 random(37);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   int assembled = 0;
   for (int round = 0; round < 2000 && !bound.over(); ++round) {
     std::string source;

@@ -6,30 +6,23 @@
 // bytes.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lesson_run_fixture.h"
+#include "support/lesson_code_samples.h"
 #include "lessons/code_stream.h"
 #include "lessons/expression_decoder.h"
-#include "lessons/member_directory.h"
-#include "lessons/member_loader.h"
 #include "lisp/stores.h"
 #include "math/engine_natives.h"
 
 namespace {
 
 using namespace lesson_run;
+using namespace lesson_code_samples;
 
-constexpr auto RunLimit = std::chrono::seconds(4);
-
-struct TimeBound {
-  std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + RunLimit;
-  bool over() const { return std::chrono::steady_clock::now() > end; }
-};
+constexpr int RunSeconds = 4;
 
 // The bookmark opcode: after the member it would tell that code ran there.
 constexpr std::uint8_t PoisonOpcode = 131;
@@ -46,45 +39,6 @@ std::string ending_keys() {
   keys += "{wait 3}{Ctrl+Break}n";
   for (int i = 0; i < 30; ++i) keys += "{Enter}";
   return keys + "{wait 3}{Esc}y";
-}
-
-// Bytes that begin well often: opcodes and expression bytes that mean
-// something, and page trees.
-std::vector<std::uint8_t> random_code(std::mt19937& random, std::size_t length) {
-  constexpr std::uint8_t common[] = {0x6A, 0x84, 0x7A, 0x40, 0x25, 0x3C, 0x3B, 0x1C, 0x88, 0x59, 0x2D, 0x52, 0x4C, 0x10,
-                                     0x01, 0xFC, 0xFD, 0xEA, 0xD1, 0x7B, 0x00, 0x5F, 0x12, 0x09, 0x21, 0x1D, 0x53, 0x8B,
-                                     0x47, 0x19, 0x2B, 0x1E, 0x7D, 0x5F, 0x35, 0x70, 0x3D, 0x01, 0x89, 0x6B};
-  std::vector<std::uint8_t> bytes(length);
-  for (std::uint8_t& b : bytes) b = random() % 4 ? common[random() % std::size(common)] : static_cast<std::uint8_t>(random());
-  return bytes;
-}
-
-// The lesson and help members of the test courses, decoded.
-std::vector<std::vector<std::uint8_t>> course_members() {
-  namespace fs = std::filesystem;
-  std::vector<std::vector<std::uint8_t>> members;
-  for (const fs::directory_entry& course : fs::directory_iterator(VELMAR_TEST_COURSES)) {
-    if (course.path().extension() != ".dat") continue;
-    std::vector<std::uint8_t> file;
-    FILE* in = std::fopen(course.path().c_str(), "rb");
-    if (!in) continue;
-    for (int c; (c = std::fgetc(in)) != EOF;) file.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(in);
-    MemoryArchive archive{file};
-    const ArchiveReader reader = memory_archive_reader(archive);
-    const DirectoryRead directory = read_directory(reader);
-    for (int i = 0; i < directory_entries(directory).count; ++i) {
-      char name[9] = {};
-      std::copy_n(reinterpret_cast<const char*>(directory_entry(i)), 8, name);
-      if (std::string(name) == "huffman") continue;
-      std::vector<std::uint8_t> decoded(LessonSegmentSize);
-      const LoadOutcome outcome = load_compressed_from(reader, name, decoded);
-      if (outcome.fault != LoadFault::None) continue;
-      decoded.resize(static_cast<std::size_t>(outcome.value));
-      members.push_back(decoded);
-    }
-  }
-  return members;
 }
 
 class InterpreterFuzz : public LessonRunTest {
@@ -105,20 +59,20 @@ class InterpreterFuzz : public LessonRunTest {
 
 TEST_F(InterpreterFuzz, RandomMembersRunToAnEndWithinTheirBytes) {
   std::mt19937 random(41);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   int runs = 0;
   for (; runs < 600 && !bound.over(); ++runs) run_poisoned(random_code(random, 1 + random() % 200));
   EXPECT_GT(runs, 20);
 }
 
 TEST_F(InterpreterFuzz, MutatedCourseMembersRunToAnEndWithinTheirBytes) {
-  const std::vector<std::vector<std::uint8_t>> members = course_members();
+  const std::vector<CourseMember> members = course_members();
   ASSERT_FALSE(members.empty());
   std::mt19937 random(43);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   int runs = 0;
   for (; runs < 400 && !bound.over(); ++runs) {
-    std::vector<std::uint8_t> code = members[random() % members.size()];
+    std::vector<std::uint8_t> code = members[random() % members.size()].bytes;
     const int changes = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < changes; ++i) code[random() % code.size()] = static_cast<std::uint8_t>(random());
     if (random() % 3 == 0) code.resize(1 + random() % code.size());
@@ -132,7 +86,7 @@ TEST_F(InterpreterFuzz, MutatedCourseMembersRunToAnEndWithinTheirBytes) {
 TEST_F(InterpreterFuzz, RandomPageTreesRunOrAreRefused) {
   constexpr std::uint8_t tree_bytes[] = {'R', 'L', 'L', 0, 1, 2, 3, 0x7F, 0xFF, 'A'};
   std::mt19937 random(53);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   int runs = 0;
   for (; runs < 400 && !bound.over(); ++runs) {
     std::vector<std::uint8_t> code = {0x88};
@@ -156,7 +110,7 @@ TEST(ReaderFuzz, TheDecoderTakesAnyBytes) {
   lisp_initialise();
   bind_engine_natives();
   std::mt19937 random(47);
-  const TimeBound bound;
+  const TimeBound bound(RunSeconds);
   for (int round = 0; round < 20000 && !bound.over(); ++round) {
     const std::vector<std::uint8_t> bytes = random_code(random, 1 + random() % 40);
     LessonSegment.fill(0xD1);
