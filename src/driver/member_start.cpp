@@ -1,7 +1,6 @@
 // load_and_run_member, in the order of its steps.
 #include "driver/member_start.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "calc/calc_screen.h"
