@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionConflict{{"--web=127.0.0.1", "a", "b", "c"}, "malformed platform option '--web=127.0.0.1'"},
                     OptionConflict{{"--web=127.0.0.1:65536", "a", "b", "c"}, "malformed platform option"},
                     OptionConflict{{"--web=name.example:80", "a", "b", "c"}, "malformed platform option"},
-                    OptionConflict{{"--web", "--web=127.0.0.1:9", "a", "b", "c"}, "'--web=127.0.0.1:9' conflicts with '--web'"}),
+                    OptionConflict{{"--web", "--web=127.0.0.1:9", "a", "b", "c"}, "'--web=127.0.0.1:9' conflicts with '--web'"},
+                    OptionConflict{{"--member=menu", "--batch"}, "--member cannot be used with --batch"},
+                    OptionConflict{{"--lisp", "--member=menu"}, "--member cannot be used with --lisp"},
+                    OptionConflict{{"--member=menu", "--test-card"}, "--member cannot be used with --test-card"},
+                    OptionConflict{{"--member=", "a", "b", "c"}, "malformed platform option '--member='"},
+                    OptionConflict{{"--member=a", "--member=b", "a", "b", "c"}, "'--member=b' conflicts with '--member=a'"}),
     NameFromPrintedCase{});
 
 TEST(PlatformProgram, RepeatingAnOptionWithTheSameValueOrAnotherDriveIsAccepted) {
