@@ -129,7 +129,8 @@ std::optional<long long> number_of(std::string_view word) {
     base = 16;
     word.remove_prefix(2);
   }
-  if (word.empty() || word.size() > 12) return std::nullopt;
+  // At most 18 decimal or 15 hexadecimal digits, so the value cannot overflow.
+  if (word.empty() || word.size() > (base == 10 ? 18u : 15u)) return std::nullopt;
   long long value = 0;
   for (const char c : word) {
     int digit = -1;
