@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 // Where a path stops, and why.
 struct Stop {
   int offset;
