@@ -3,6 +3,7 @@
 // other failure still fails it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "program_runner.h"
@@ -34,7 +35,12 @@ TEST(MakeRun, WithoutADisplayEndsAfterTheHintAndSucceeds) {
 
 TEST(MakeRun, AnyOtherFailureStillFailsMake) {
   // A build directory without the program: the shell's 127 fails the run.
-  ProgramRun run = run_shell(make_run_command(VELMAR_SOURCE_DIR "/no-such-build"));
+  // `make run` makes its scratch folders under the build folder first, so
+  // the missing build lies in a fresh folder of its own, not in the sources.
+  char scratch[] = "/tmp/velmar-make-run-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  ProgramRun run = run_shell(make_run_command(std::string(scratch) + "/no-such-build"));
+  run_shell("rm -rf " + shell_quoted(scratch));
   EXPECT_EQ(run.exit_code, 2) << run.out;
   EXPECT_NE(run.out.find("Error 127"), std::string::npos) << run.out;
 }

@@ -58,6 +58,22 @@ class EventStream {
     return received_.substr(start, received_.find("\n\n", start) - start);
   }
 
+  // The last frame event's text once no further frame has come for
+  // `quiet_ms`: the screen as it stands while the program waits for a key
+  // ("" when no frame comes at all). A stream opened while the program is
+  // still drawing its first screen sees that screen change meanwhile.
+  std::string settled_frame(int quiet_ms = 1000, int timeout_ms = 30000) {
+    if (first_frame(timeout_ms).empty()) return {};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::size_t last = received_.rfind("event: frame");
+    while (std::chrono::steady_clock::now() < until &&
+           read_until_after("event: frame", last + 1, quiet_ms)) {
+      last = received_.find("event: frame", last + 1);
+      if (!read_until_after("\n\n", last, timeout_ms)) return {};
+    }
+    return received_.substr(last, received_.find("\n\n", last) - last);
+  }
+
   // The number of the stream, from its hello event.
   std::string number() const {
     std::smatch match;
@@ -173,7 +189,7 @@ class WebServerInput : public testing::Test {
   void end_through_the_page() {
     EventStream stream;
     ASSERT_TRUE(stream.open(run_.port(), cookies_));
-    ASSERT_FALSE(stream.first_frame().empty()) << stream.received();
+    ASSERT_FALSE(stream.settled_frame().empty()) << stream.received();
     const std::size_t shown = stream.received().size();
     type(stream, "Escape - -");
     ASSERT_TRUE(stream.read_until_after("event: frame", shown, 10000)) << "the question shows";
@@ -208,7 +224,9 @@ TEST_F(WebServerInput, APageWhoseStreamBreaksGetsTheCurrentScreenWhenItComesBack
   for (int attempt = 0; attempt < 4; ++attempt) {
     EventStream stream;
     ASSERT_TRUE(stream.open(run_.port(), cookies_));
-    const std::string shown = stream.first_frame();
+    // The first stream waits for the program's first screen to be drawn
+    // whole; nothing changes it afterwards, since no key is typed.
+    const std::string shown = attempt == 0 ? stream.settled_frame() : stream.first_frame();
     ASSERT_EQ(shown.rfind("event: frame\ndata: g ", 0), 0u) << attempt << ": " << stream.received().substr(0, 300);
     if (attempt == 0) first_frame = shown;
     EXPECT_EQ(shown, first_frame) << "each new stream starts with the screen as it is";
