@@ -1,0 +1,223 @@
+// The sample course's help pages (courses/sample/help): one page for every
+// record of the calculator's command table and the general pages help0 to
+// help7, and the examples they print, each run through the calculator in
+// batch mode and compared with what the page says it gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/command_table.h"
+#include "support/run_program.h"
+#include "support/test_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string HelpFolder = VELMAR_SOURCE_DIR "/courses/sample/help";
+
+// The general pages, paged with PgUp and PgDn.
+constexpr int GeneralPageCount = 8;
+
+// One line of a page's example: what the student types, and what the page
+// says comes of it.
+struct ExampleStep {
+  std::string typed;
+  bool shows_result = false;          // the page draws a result for the line
+  std::optional<std::string> result;  // that result as batch mode prints it
+  std::vector<std::string> messages;  // the messages the page says the line reports
+};
+
+struct HelpPage {
+  std::string name;  // the file name without ".les"
+  std::vector<ExampleStep> steps;
+};
+
+void PrintTo(const HelpPage& page, std::ostream* os) { *os << page.name; }
+
+// `text` without blanks at either end.
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The bytes of a source text written between quotes from `start` (just
+// after the opening quote) to its closing quote: a backslash pair is kept
+// as the display reads it, "\\" being one backslash. `end` receives the
+// position after the closing quote, npos when there is none.
+std::string quoted_text(std::string_view line, std::size_t start, std::size_t& end) {
+  std::string text;
+  for (std::size_t i = start; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      end = i + 1;
+      return text;
+    }
+    if (line[i] == '\\' && i + 1 < line.size()) {
+      if (line[i + 1] != '\\') text += '\\';
+      text += line[++i];
+      continue;
+    }
+    text += line[i];
+  }
+  end = std::string_view::npos;
+  return text;
+}
+
+// A text line of the example: `show "> LINE"`.
+constexpr std::string_view TypedLine = "show \"> ";
+// A line and its result: `show (WRITE_FORM (QUOTE ("> LINE   " RESULT)))`.
+constexpr std::string_view ResultLine = "show (WRITE_FORM (QUOTE (\"> ";
+constexpr std::string_view ResultEnd = ")))";
+// A message of the step before, indented (a heading is not):
+// `show " \MMESSAGE\@"`.
+constexpr std::string_view MessageStart = "show \" ";
+constexpr std::string_view MessageColour = "\\M";
+constexpr std::string_view MessageEnd = "\\@\"";
+
+// The message of a message line; nothing for a line of another shape.
+std::optional<std::string> message_of(std::string_view line) {
+  if (!line.starts_with(MessageStart) || !line.ends_with(MessageEnd)) return std::nullopt;
+  const std::string_view inner = line.substr(MessageStart.size(), line.size() - MessageStart.size() - MessageEnd.size());
+  const std::string text = trimmed(inner);
+  if (!std::string_view(text).starts_with(MessageColour)) return std::nullopt;
+  return text.substr(MessageColour.size());
+}
+
+// Reads the example steps out of a page's source. Lines of other shapes
+// are the page's text and are passed over.
+HelpPage read_page(const fs::path& path) {
+  HelpPage page{path.stem().string(), {}};
+  std::ifstream in(path);
+  std::string raw;
+  while (std::getline(in, raw)) {
+    const std::string line = trimmed(raw);
+    std::size_t end = 0;
+    if (const auto message = message_of(line); message && !page.steps.empty()) {
+      page.steps.back().messages.push_back(*message);
+    } else if (line.starts_with(TypedLine)) {
+      page.steps.push_back({trimmed(quoted_text(line, TypedLine.size(), end)), false, std::nullopt, {}});
+    } else if (line.starts_with(ResultLine) && line.ends_with(ResultEnd)) {
+      ExampleStep step{trimmed(quoted_text(line, ResultLine.size(), end)), true, std::nullopt, {}};
+      const std::string shown =
+          end == std::string::npos ? "" : trimmed(std::string_view(line).substr(end, line.size() - ResultEnd.size() - end));
+      if (shown.size() >= 2 && shown.front() == '{' && shown.back() == '}') {
+        step.result = shown.substr(1, shown.size() - 2);
+      }
+      page.steps.push_back(step);
+    }
+  }
+  return page;
+}
+
+// Every page of the folder, in the order of their names.
+std::vector<HelpPage> help_pages() {
+  std::vector<fs::path> paths;
+  for (const fs::directory_entry& entry : fs::directory_iterator(HelpFolder)) {
+    if (entry.path().extension() == ".les") paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<HelpPage> pages;
+  for (const fs::path& path : paths) pages.push_back(read_page(path));
+  return pages;
+}
+
+// The page F1 finds for a record: its name without "$", cut to 8 letters,
+// in lower case as the files are named.
+std::string page_name_of(const CommandEntry& entry) {
+  std::string name;
+  for (char c : std::string_view(entry.name.data())) {
+    if (c != '$' && name.size() < 8) name += static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+// The names of the pages the folder must hold.
+std::set<std::string> expected_page_names() {
+  std::set<std::string> names;
+  for (const CommandEntry& entry : command_records()) names.insert(page_name_of(entry));
+  for (int i = 0; i < GeneralPageCount; ++i) names.insert("help" + std::to_string(i));
+  return names;
+}
+
+TEST(HelpFolder, HoldsOnePageForEveryRecordAndTheGeneralPagesAndNothingElse) {
+  std::set<std::string> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(HelpFolder)) {
+    const std::string file = entry.path().filename().string();
+    if (file == "README.md") continue;
+    EXPECT_EQ(entry.path().extension(), ".les") << file;
+    found.insert(entry.path().stem().string());
+  }
+  EXPECT_EQ(found, expected_page_names());
+}
+
+// The line typed after every step: F1 on a letter that begins no command
+// reports "No command begins with J." and changes nothing, which marks
+// where the output of one step ends.
+constexpr std::string_view StepMarkerLine = "J{F1}";
+constexpr std::string_view StepMarkerEvent = "! No command begins with J.";
+
+// The output lines of a run, one list per step.
+std::vector<std::vector<std::string>> events_by_step(const std::string& out) {
+  std::vector<std::vector<std::string>> steps(1);
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line == StepMarkerEvent) {
+      steps.emplace_back();
+    } else {
+      steps.back().push_back(line);
+    }
+  }
+  return steps;
+}
+
+class HelpExampleTest : public testing::TestWithParam<HelpPage> {};
+
+// A page's example, typed into a fresh calculator step by step: each line
+// that shows a result gives it, each message the page tells of is
+// reported, and no line reports anything the page does not tell of.
+TEST_P(HelpExampleTest, GivesWhatThePageSays) {
+  const HelpPage& page = GetParam();
+  std::string input;
+  for (const ExampleStep& step : page.steps) input += step.typed + "\n" + std::string(StepMarkerLine) + "\n";
+  const std::string work = testing::TempDir() + "help-example-" + page.name;
+  fs::create_directories(work);
+  const ProgramRun run = run_velmar({"--batch"}, input, work);
+  fs::remove_all(work);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const auto events = events_by_step(run.out);
+  ASSERT_EQ(events.size(), page.steps.size() + 1) << run.out;
+  for (std::size_t i = 0; i < page.steps.size(); ++i) {
+    const ExampleStep& step = page.steps[i];
+    SCOPED_TRACE("> " + step.typed);
+    std::vector<std::string> messages, results;
+    for (const std::string& event : events[i]) {
+      if (event.starts_with("! ")) messages.push_back(event.substr(2));
+      if (event.starts_with("= ") || event.starts_with(": ")) results.push_back(event);
+      EXPECT_FALSE(event.starts_with("? ")) << "an example line asks a question: " << event;
+    }
+    EXPECT_EQ(messages, step.messages);
+    if (!step.shows_result) {
+      EXPECT_TRUE(results.empty()) << "the page shows no result for a line that gives " << results.front();
+    } else if (results.empty()) {
+      ADD_FAILURE() << "the page shows a result for a line that gives none";
+    } else if (step.result) {
+      EXPECT_EQ(results.back(), "= " + *step.result);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleCourse, HelpExampleTest, testing::ValuesIn(help_pages()), NameFromPrintedCase());
+
+}  // namespace
