@@ -160,11 +160,12 @@ TEST(HelpFolder, HoldsOnePageForEveryRecordAndTheGeneralPagesAndNothingElse) {
   EXPECT_EQ(found, expected_page_names());
 }
 
-// The line typed after every step: F1 on a letter that begins no command
-// reports "No command begins with J." and changes nothing, which marks
-// where the output of one step ends.
-constexpr std::string_view StepMarkerLine = "J{F1}";
-constexpr std::string_view StepMarkerEvent = "! No command begins with J.";
+// The line typed after every step, which marks where the output of one
+// step ends: the line editor refuses the double quote, batch mode reports
+// the refused keys whatever the ERROR mode, and the empty line left
+// changes nothing.
+constexpr std::string_view StepMarkerLine = "\"\"\"";
+constexpr std::string_view StepMarkerEvent = "! Key not accepted here: 3 key(s) not typed.";
 
 // The output lines of a run, one list per step.
 std::vector<std::vector<std::string>> events_by_step(const std::string& out) {
