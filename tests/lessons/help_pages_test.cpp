@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/command_table.h"
@@ -33,7 +34,7 @@ constexpr int GeneralPageCount = 8;
 struct ExampleStep {
   std::string typed;
   bool shows_result = false;          // the page draws a result for the line
-  std::optional<std::string> result;  // that result as batch mode prints it
+  std::optional<std::string> result;  // that result's line in batch mode's output
   std::vector<std::string> messages;  // the messages the page says the line reports
 };
 
@@ -73,6 +74,51 @@ std::string quoted_text(std::string_view line, std::size_t start, std::size_t& e
   return text;
 }
 
+// The text as batch mode writes it: the signs of the font that a page
+// writes as themselves (UTF-8 in the source) in their typed forms.
+std::string batch_text(std::string text) {
+  static const std::pair<std::string_view, std::string_view> Signs[] = {
+      {"\u03C0", "#"}, {"\u221A", "&"}, {"\u00B7", "*"}, {"\u2264", "<="}, {"\u2265", ">="}, {"\u2260", "<>"}};
+  for (const auto& [sign, typed] : Signs) {
+    for (std::size_t at = text.find(sign); at != std::string::npos; at = text.find(sign, at + typed.size())) {
+      text.replace(at, sign.size(), typed);
+    }
+  }
+  return text;
+}
+
+// The words of `text` between blanks.
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The line batch mode prints for a result a page shows, when the page
+// says which: an expression `{e}` is e in its one-line form; a text
+// "[a b; c d]" is the matrix of those rows, printed as its prefix form.
+// Anything else is only drawn.
+std::optional<std::string> printed_result(std::string_view shown) {
+  if (shown.size() >= 2 && shown.front() == '{' && shown.back() == '}') {
+    return "= " + batch_text(std::string(shown.substr(1, shown.size() - 2)));
+  }
+  const std::string text = shown.size() >= 2 && shown.front() == '"' && shown.back() == '"'
+                               ? trimmed(shown.substr(1, shown.size() - 2))
+                               : std::string();
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream row_texts(text.substr(1, text.size() - 2));
+  for (std::string row; std::getline(row_texts, row, ';');) rows.push_back(words_of(row));
+  std::string data = std::to_string(rows.size()) + " " + std::to_string(rows.front().size());
+  for (const auto& row : rows) {
+    // A ragged matrix on a page can match no output.
+    if (row.size() != rows.front().size()) return "a ragged matrix " + text;
+    for (const std::string& entry : row) data += " " + entry;
+  }
+  return ": (MAT (QUOTE (" + data + ")))";
+}
+
 // A text line of the example: `show "> LINE"`.
 constexpr std::string_view TypedLine = "show \"> ";
 // A line and its result: `show (WRITE_FORM (QUOTE ("> LINE   " RESULT)))`.
@@ -103,16 +149,14 @@ HelpPage read_page(const fs::path& path) {
     const std::string line = trimmed(raw);
     std::size_t end = 0;
     if (const auto message = message_of(line); message && !page.steps.empty()) {
-      page.steps.back().messages.push_back(*message);
+      page.steps.back().messages.push_back(batch_text(*message));
     } else if (line.starts_with(TypedLine)) {
-      page.steps.push_back({trimmed(quoted_text(line, TypedLine.size(), end)), false, std::nullopt, {}});
+      page.steps.push_back({batch_text(trimmed(quoted_text(line, TypedLine.size(), end))), false, std::nullopt, {}});
     } else if (line.starts_with(ResultLine) && line.ends_with(ResultEnd)) {
-      ExampleStep step{trimmed(quoted_text(line, ResultLine.size(), end)), true, std::nullopt, {}};
+      ExampleStep step{batch_text(trimmed(quoted_text(line, ResultLine.size(), end))), true, std::nullopt, {}};
       const std::string shown =
           end == std::string::npos ? "" : trimmed(std::string_view(line).substr(end, line.size() - ResultEnd.size() - end));
-      if (shown.size() >= 2 && shown.front() == '{' && shown.back() == '}') {
-        step.result = shown.substr(1, shown.size() - 2);
-      }
+      step.result = printed_result(shown);
       page.steps.push_back(step);
     }
   }
@@ -214,7 +258,7 @@ TEST_P(HelpExampleTest, GivesWhatThePageSays) {
     } else if (results.empty()) {
       ADD_FAILURE() << "the page shows a result for a line that gives none";
     } else if (step.result) {
-      EXPECT_EQ(results.back(), "= " + *step.result);
+      EXPECT_EQ(results.back(), *step.result);
     }
   }
 }
