@@ -52,10 +52,11 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The bytes of a source text written between quotes from `start` (just
-// after the opening quote) to its closing quote: a backslash pair is kept
-// as the display reads it, "\\" being one backslash. `end` receives the
-// position after the closing quote, npos when there is none.
+// The text a source text written between quotes draws, from `start` (just
+// after the opening quote) to its closing quote: "\\" is one backslash,
+// another backslash pair is kept as the display reads it, and "{{" and
+// "}}" are single braces. `end` receives the position after the closing
+// quote, npos when there is none.
 std::string quoted_text(std::string_view line, std::size_t start, std::size_t& end) {
   std::string text;
   for (std::size_t i = start; i < line.size(); ++i) {
@@ -68,6 +69,7 @@ std::string quoted_text(std::string_view line, std::size_t start, std::size_t& e
       text += line[++i];
       continue;
     }
+    if ((line[i] == '{' || line[i] == '}') && i + 1 < line.size() && line[i + 1] == line[i]) ++i;
     text += line[i];
   }
   end = std::string_view::npos;
@@ -204,14 +206,15 @@ TEST(HelpFolder, HoldsOnePageForEveryRecordAndTheGeneralPagesAndNothingElse) {
   EXPECT_EQ(found, expected_page_names());
 }
 
-// The line typed after every step, which marks where the output of one
-// step ends: the line editor refuses the double quote, batch mode reports
-// the refused keys whatever the ERROR mode, and the empty line left
-// changes nothing.
-constexpr std::string_view StepMarkerLine = "\"\"\"";
+// The keys typed before every step, which mark where the output of one
+// step begins: the line editor refuses the double quote, and batch mode
+// reports the refused keys first, whatever the ERROR mode. Refused, they
+// leave the line, and the line Ctrl+Left recalls, as they were.
+constexpr std::string_view StepMarkerKeys = "\"\"\"";
 constexpr std::string_view StepMarkerEvent = "! Key not accepted here: 3 key(s) not typed.";
 
-// The output lines of a run, one list per step.
+// The output lines of a run: those before the first marker, then one list
+// per step.
 std::vector<std::vector<std::string>> events_by_step(const std::string& out) {
   std::vector<std::vector<std::string>> steps(1);
   std::istringstream lines(out);
@@ -234,20 +237,25 @@ class HelpExampleTest : public testing::TestWithParam<HelpPage> {};
 TEST_P(HelpExampleTest, GivesWhatThePageSays) {
   const HelpPage& page = GetParam();
   std::string input;
-  for (const ExampleStep& step : page.steps) input += step.typed + "\n" + std::string(StepMarkerLine) + "\n";
+  for (const ExampleStep& step : page.steps) input += std::string(StepMarkerKeys) + step.typed + "\n";
+  // What the end of the input brings (the question about unsaved defers)
+  // comes after one more marker.
+  input += std::string(StepMarkerKeys) + "\n";
   const std::string work = testing::TempDir() + "help-example-" + page.name;
   fs::create_directories(work);
   const ProgramRun run = run_velmar({"--batch"}, input, work);
   fs::remove_all(work);
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
+  // The output before the first step's keys, each step's, and the end's.
   const auto events = events_by_step(run.out);
-  ASSERT_EQ(events.size(), page.steps.size() + 1) << run.out;
+  ASSERT_EQ(events.size(), page.steps.size() + 2) << run.out;
+  EXPECT_TRUE(events.front().empty()) << run.out;
   for (std::size_t i = 0; i < page.steps.size(); ++i) {
     const ExampleStep& step = page.steps[i];
     SCOPED_TRACE("> " + step.typed);
     std::vector<std::string> messages, results;
-    for (const std::string& event : events[i]) {
+    for (const std::string& event : events[i + 1]) {
       if (event.starts_with("! ")) messages.push_back(event.substr(2));
       if (event.starts_with("= ") || event.starts_with(": ")) results.push_back(event);
       EXPECT_FALSE(event.starts_with("? ")) << "an example line asks a question: " << event;
