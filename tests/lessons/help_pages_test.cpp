@@ -229,6 +229,14 @@ std::vector<std::vector<std::string>> events_by_step(const std::string& out) {
   return steps;
 }
 
+// Every record's page gives an example; the general pages may.
+TEST(HelpFolder, EveryRecordsPageHasAnExample) {
+  for (const HelpPage& page : help_pages()) {
+    if (page.name.starts_with("help") && page.name.size() == 5) continue;
+    EXPECT_FALSE(page.steps.empty()) << page.name << " has no example";
+  }
+}
+
 class HelpExampleTest : public testing::TestWithParam<HelpPage> {};
 
 // A page's example, typed into a fresh calculator step by step: each line
