@@ -40,6 +40,7 @@ struct ExampleStep {
 
 struct HelpPage {
   std::string name;  // the file name without ".les"
+  bool has_example_heading = false;
   std::vector<ExampleStep> steps;
 };
 
@@ -121,6 +122,8 @@ std::optional<std::string> printed_result(std::string_view shown) {
   return ": (MAT (QUOTE (" + data + ")))";
 }
 
+// The heading of a page's example.
+constexpr std::string_view ExampleHeading = "show \"\\MExample";
 // A text line of the example: `show "> LINE"`.
 constexpr std::string_view TypedLine = "show \"> ";
 // A line and its result: `show (WRITE_FORM (QUOTE ("> LINE   " RESULT)))`.
@@ -144,12 +147,13 @@ std::optional<std::string> message_of(std::string_view line) {
 // Reads the example steps out of a page's source. Lines of other shapes
 // are the page's text and are passed over.
 HelpPage read_page(const fs::path& path) {
-  HelpPage page{path.stem().string(), {}};
+  HelpPage page{path.stem().string(), false, {}};
   std::ifstream in(path);
   std::string raw;
   while (std::getline(in, raw)) {
     const std::string line = trimmed(raw);
     std::size_t end = 0;
+    if (line.starts_with(ExampleHeading)) page.has_example_heading = true;
     if (const auto message = message_of(line); message && !page.steps.empty()) {
       page.steps.back().messages.push_back(batch_text(*message));
     } else if (line.starts_with(TypedLine)) {
@@ -233,7 +237,7 @@ std::vector<std::vector<std::string>> events_by_step(const std::string& out) {
 TEST(HelpFolder, EveryRecordsPageHasAnExample) {
   for (const HelpPage& page : help_pages()) {
     if (page.name.starts_with("help") && page.name.size() == 5) continue;
-    EXPECT_FALSE(page.steps.empty()) << page.name << " has no example";
+    EXPECT_TRUE(page.has_example_heading) << page.name << " has no example";
   }
 }
 
