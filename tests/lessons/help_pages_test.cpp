@@ -1,7 +1,9 @@
 // The sample course's help pages (courses/sample/help): one page for every
 // record of the calculator's command table and the general pages help0 to
-// help7, and the examples they print, each run through the calculator in
-// batch mode and compared with what the page says it gives.
+// help7; the examples they print, each run through the calculator in batch
+// mode and compared with what the page says it gives; and the pages built
+// into a course of their own, checked, and shown by F1 after every record's
+// command word, by HELP and by PgUp and PgDn, each inside its window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "calc/command_table.h"
+#include "platform/snapshot.h"
+#include "support/frame_probe.h"
 #include "support/run_program.h"
 #include "support/test_names.h"
 
@@ -284,5 +288,229 @@ TEST_P(HelpExampleTest, GivesWhatThePageSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleCourse, HelpExampleTest, testing::ValuesIn(help_pages()), NameFromPrintedCase());
+
+// The course of the help pages alone, built once for the tests below in
+// a directory of its own: what `velmar-author build` makes of the folder.
+// help.les, the HELP record's page that F1 never shows, is also built as
+// help0 of a second course, so that it can be shown too.
+struct HelpCourse {
+  std::string root;
+  std::string dat;              // the help pages
+  std::string help_record_dat;  // help.les as help0
+  ProgramRun build, check, help_record_build;
+};
+
+// Copies the pages into `course`/help, `help.les` as help0 when
+// `help_record_alone`, and builds the course into `dat`.
+ProgramRun build_course(const std::string& course, const std::string& dat, bool help_record_alone) {
+  fs::create_directories(course + "/help");
+  for (const fs::directory_entry& entry : fs::directory_iterator(HelpFolder)) {
+    if (entry.path().extension() != ".les") continue;
+    if (!help_record_alone) {
+      fs::copy_file(entry.path(), course + "/help/" + entry.path().filename().string());
+    } else if (entry.path().stem() == "help") {
+      fs::copy_file(entry.path(), course + "/help/help0.les");
+    }
+  }
+  return run_velmar_author({"build", course, "-o", dat});
+}
+
+const HelpCourse& help_course() {
+  static const HelpCourse course = [] {
+    HelpCourse built;
+    built.root = testing::TempDir() + "help-course";
+    fs::remove_all(built.root);
+    built.dat = built.root + "/help.dat";
+    built.help_record_dat = built.root + "/help-record.dat";
+    built.build = build_course(built.root + "/course", built.dat, false);
+    built.check = run_velmar_author({"check", built.dat});
+    built.help_record_build = build_course(built.root + "/help-record", built.help_record_dat, true);
+    return built;
+  }();
+  return course;
+}
+
+// The lines of `text`.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(HelpCourse, EveryPageBuildsWithinTheHelpLimitsAndCheckFindsNothingAboutThem) {
+  const HelpCourse& course = help_course();
+  ASSERT_EQ(course.build.exit_code, 0) << course.build.err;
+  ASSERT_EQ(course.help_record_build.exit_code, 0) << course.help_record_build.err;
+  EXPECT_EQ(course.check.exit_code, 0) << course.check.out;
+  // A course of help pages alone lacks its course table, menus and
+  // pictures; anything else would be about the pages.
+  for (const std::string& finding : lines_of(course.check.out)) {
+    EXPECT_TRUE(finding.starts_with("directory: warning: no member")) << finding;
+  }
+}
+
+// The pop-up window the pages are shown in: inner x 1..318, y 25..198.
+constexpr int PageLeft = 1, PageRight = 318, PageBottom = 25, PageTop = 198;
+// The first text row of a page has its top here (the pages start with
+// `cursor-to 0 197`; the text starts at the window's left margin).
+constexpr int TitleX = 1, TitleY = 197;
+// A page keeps off its window's last text row, and off its 40th column.
+constexpr int LastRowTop = 37;
+constexpr int FortiethColumn = 313;
+
+// The snapshot `path` as CGA display memory; empty when it cannot be read.
+std::vector<std::uint8_t> snapshot_frame(const std::string& path) {
+  RgbImage image;
+  std::string error;
+  std::vector<std::uint8_t> frame;
+  if (!read_png(path, image, error) || !frame_from_snapshot(image, frame)) frame.clear();
+  return frame;
+}
+
+// Where a page drew in its window's last row or its 40th column, which
+// would mean that something of it was cut off; empty when nowhere.
+std::string drawn_at_the_edges(const std::vector<std::uint8_t>& frame) {
+  for (int y = PageBottom; y <= PageTop; ++y) {
+    for (int x = PageLeft; x <= PageRight; ++x) {
+      if ((y <= LastRowTop || x >= FortiethColumn) && pixel_at(frame.data(), x, y) != 0) {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    }
+  }
+  return "";
+}
+
+// What F1 after a record's command word must show: the title of its page,
+// the letters to be typed in colour 1 and the rest in colour 3.
+struct RecordCase {
+  int index;             // in the command table's records
+  std::string typed;     // the shortest word the record accepts
+  std::string cyan;      // the title's letters in colour 1
+  std::string white;     // and the rest, in colour 3
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.typed; }
+
+// Every record: the word typed is the letters before its "$" (the whole
+// name without one). HELP shows the general help's first page.
+std::vector<RecordCase> record_cases() {
+  std::vector<RecordCase> cases;
+  int index = 0;
+  for (const CommandEntry& entry : command_records()) {
+    const std::string name(entry.name.data());
+    const std::size_t mark = name.find('$');
+    RecordCase c{index++, name.substr(0, mark), name.substr(0, mark), ""};
+    if (mark != std::string::npos) c.white = name.substr(mark + 1);
+    if (name == "HELP") c.cyan = "CALC HELP";
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// F1 after each record's word, in one run of the calculator on the help
+// course: each page is caught in a snapshot while it is shown.
+const std::string& record_snapshots() {
+  static const std::string folder = [] {
+    const std::string dir = help_course().root + "/f1";
+    fs::create_directories(dir);
+    std::string input;
+    for (const RecordCase& c : record_cases()) {
+      input += c.typed + "{F1}{snap " + dir + "/" + std::to_string(c.index) + "}\n";
+    }
+    const ProgramRun run = run_velmar({"--batch", help_course().dat, dir + "/u.bkm", dir}, input, dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "") << "a page reported something";
+    return dir;
+  }();
+  return folder;
+}
+
+class HelpRecordTest : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(HelpRecordTest, F1AfterTheCommandWordShowsItsPageWithinItsWindow) {
+  ASSERT_EQ(help_course().build.exit_code, 0);
+  const RecordCase& c = GetParam();
+  const auto frame = snapshot_frame(record_snapshots() + "/" + std::to_string(c.index) + ".png");
+  ASSERT_FALSE(frame.empty()) << "no snapshot of the page";
+  EXPECT_TRUE(text_at(frame.data(), c.cyan, TitleX, TitleY, 1)) << "no title " << c.cyan;
+  if (!c.white.empty()) {
+    EXPECT_TRUE(text_at(frame.data(), c.white, TitleX + 8 * static_cast<int>(c.cyan.size()), TitleY, 3))
+        << "no title " << c.cyan << c.white;
+  }
+  EXPECT_EQ(drawn_at_the_edges(frame), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandTable, HelpRecordTest, testing::ValuesIn(record_cases()), NameFromPrintedCase());
+
+// Keys typed at the command line and the general page they leave shown.
+// The snapshot is taken at the next key read after them: PgUp, PgDn and F1
+// show their page while the line is edited (F1 on an empty line types HELP
+// and ends the line at once), a typed line's command (HELP) runs after its
+// Enter, so that the snapshot waits for the next line.
+struct PagingCase {
+  std::string keys;  // batch input
+  int page;          // 1..8: help0..help7
+};
+
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.keys << " shows page " << c.page; }
+
+// The page index starts before help0; HELP, and F1 on an empty line (which
+// types HELP), go to help0, from where PgDn goes on.
+const PagingCase PagingCases[] = {
+    {"HELP\n", 1},
+    {"{F1}", 1},
+    {"{PgDn}", 1},
+    {"{PgDn}{PgDn}", 2},
+    {"{PgDn}{PgDn}{PgDn}", 3},
+    {"{PgDn}{PgDn}{PgDn}{PgDn}", 4},
+    {"{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}", 5},
+    {"{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}", 6},
+    {"{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}", 7},
+    {"{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}", 8},
+    {"{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}", 1},
+    {"{PgUp}", 8},
+    {"{PgUp}{PgUp}", 7},
+    {"{PgDn}{PgDn}{PgUp}", 1},
+    {"HELP\n{PgDn}", 2},
+    {"{F1}{PgUp}", 8},
+    {"x+1\nFAC{F1}{PgDn}", 1},
+};
+
+class HelpPagingTest : public testing::TestWithParam<PagingCase> {};
+
+TEST_P(HelpPagingTest, ShowsTheGeneralPageWithinItsWindow) {
+  ASSERT_EQ(help_course().build.exit_code, 0);
+  const PagingCase& c = GetParam();
+  const std::string dir = help_course().root + "/paging-" + std::to_string(&c - PagingCases);
+  fs::create_directories(dir);
+  const ProgramRun run =
+      run_velmar({"--batch", help_course().dat, dir + "/u.bkm", dir}, c.keys + "{snap " + dir + "/page}\n", dir);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto frame = snapshot_frame(dir + "/page.png");
+  ASSERT_FALSE(frame.empty()) << "no snapshot of the page";
+  const std::string number = "page " + std::to_string(c.page) + " of 8";
+  const auto found = find_text(frame.data(), number, 3);
+  ASSERT_EQ(found.size(), 1u) << number;
+  EXPECT_EQ(found.front().y, TitleY);
+  EXPECT_EQ(found.front().x + 8 * static_cast<int>(number.size()) - 1, PageRight - 6) << "not at the right";
+  EXPECT_EQ(drawn_at_the_edges(frame), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(PgUpPgDn, HelpPagingTest, testing::ValuesIn(PagingCases), NameFromPrintedCase());
+
+// help.les, as help0 of a course of its own, is shown by HELP.
+TEST(HelpCourse, TheHelpRecordsPageShowsWithinItsWindow) {
+  ASSERT_EQ(help_course().help_record_build.exit_code, 0);
+  const std::string dir = help_course().root + "/help-record-run";
+  fs::create_directories(dir);
+  const ProgramRun run =
+      run_velmar({"--batch", help_course().help_record_dat, dir + "/u.bkm", dir}, "HELP\n{snap " + dir + "/page}\n", dir);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto frame = snapshot_frame(dir + "/page.png");
+  ASSERT_FALSE(frame.empty());
+  EXPECT_TRUE(text_at(frame.data(), "HELP", TitleX, TitleY, 1));
+  EXPECT_EQ(drawn_at_the_edges(frame), "");
+}
 
 }  // namespace
