@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -214,6 +215,14 @@ TEST(HelpFolder, HoldsOnePageForEveryRecordAndTheGeneralPagesAndNothingElse) {
   EXPECT_EQ(found, expected_page_names());
 }
 
+// A new directory of this test program's own under the test directory
+// (tests of other builds may run at the same time).
+std::string fresh_directory() {
+  std::string pattern = testing::TempDir() + "velmar-help-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no directory " << pattern;
+  return pattern;
+}
+
 // The keys typed before every step, which mark where the output of one
 // step begins: the line editor refuses the double quote, and batch mode
 // reports the refused keys first, whatever the ERROR mode. Refused, they
@@ -257,8 +266,7 @@ TEST_P(HelpExampleTest, GivesWhatThePageSays) {
   // What the end of the input brings (the question about unsaved defers)
   // comes after one more marker.
   input += std::string(StepMarkerKeys) + "\n";
-  const std::string work = testing::TempDir() + "help-example-" + page.name;
-  fs::create_directories(work);
+  const std::string work = fresh_directory();
   const ProgramRun run = run_velmar({"--batch"}, input, work);
   fs::remove_all(work);
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -289,18 +297,19 @@ TEST_P(HelpExampleTest, GivesWhatThePageSays) {
 
 INSTANTIATE_TEST_SUITE_P(SampleCourse, HelpExampleTest, testing::ValuesIn(help_pages()), NameFromPrintedCase());
 
-// The course of the help pages alone, built once for the tests below in
-// a directory of its own: what `velmar-author build` makes of the folder.
+// The course of the help pages alone, built for the tests below in a
+// directory of their own: what `velmar-author build` makes of the folder.
 // help.les, the HELP record's page that F1 never shows, is also built as
 // help0 of a second course, so that it can be shown too.
 struct HelpCourse {
   std::string root;
   std::string dat;              // the help pages
   std::string help_record_dat;  // help.les as help0
-  ProgramRun build, check, help_record_build;
+  ProgramRun build, help_record_build;
+  ~HelpCourse() { fs::remove_all(root); }
 };
 
-// Copies the pages into `course`/help, `help.les` as help0 when
+// Copies the pages into `course`/help, only `help.les` as help0 when
 // `help_record_alone`, and builds the course into `dat`.
 ProgramRun build_course(const std::string& course, const std::string& dat, bool help_record_alone) {
   fs::create_directories(course + "/help");
@@ -318,12 +327,10 @@ ProgramRun build_course(const std::string& course, const std::string& dat, bool 
 const HelpCourse& help_course() {
   static const HelpCourse course = [] {
     HelpCourse built;
-    built.root = testing::TempDir() + "help-course";
-    fs::remove_all(built.root);
+    built.root = fresh_directory();
     built.dat = built.root + "/help.dat";
     built.help_record_dat = built.root + "/help-record.dat";
     built.build = build_course(built.root + "/course", built.dat, false);
-    built.check = run_velmar_author({"check", built.dat});
     built.help_record_build = build_course(built.root + "/help-record", built.help_record_dat, true);
     return built;
   }();
@@ -342,10 +349,11 @@ TEST(HelpCourse, EveryPageBuildsWithinTheHelpLimitsAndCheckFindsNothingAboutThem
   const HelpCourse& course = help_course();
   ASSERT_EQ(course.build.exit_code, 0) << course.build.err;
   ASSERT_EQ(course.help_record_build.exit_code, 0) << course.help_record_build.err;
-  EXPECT_EQ(course.check.exit_code, 0) << course.check.out;
+  const ProgramRun check = run_velmar_author({"check", course.dat});
+  EXPECT_EQ(check.exit_code, 0) << check.out;
   // A course of help pages alone lacks its course table, menus and
   // pictures; anything else would be about the pages.
-  for (const std::string& finding : lines_of(course.check.out)) {
+  for (const std::string& finding : lines_of(check.out)) {
     EXPECT_TRUE(finding.starts_with("directory: warning: no member")) << finding;
   }
 }
@@ -359,12 +367,19 @@ constexpr int TitleX = 1, TitleY = 197;
 constexpr int LastRowTop = 37;
 constexpr int FortiethColumn = 313;
 
-// The snapshot `path` as CGA display memory; empty when it cannot be read.
-std::vector<std::uint8_t> snapshot_frame(const std::string& path) {
+// The screen after the calculator, run on the lesson data file `dat` in a
+// directory of its own, read `input` and then asked for a key: CGA display
+// memory, empty when the run failed or left no snapshot.
+std::vector<std::uint8_t> screen_after(const std::string& dat, const std::string& input) {
+  const std::string dir = fresh_directory();
+  const ProgramRun run = run_velmar({"--batch", dat, dir + "/u.bkm", dir}, input + "{snap " + dir + "/page}\n", dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "") << "the run reported something";
   RgbImage image;
   std::string error;
   std::vector<std::uint8_t> frame;
-  if (!read_png(path, image, error) || !frame_from_snapshot(image, frame)) frame.clear();
+  if (!read_png(dir + "/page.png", image, error) || !frame_from_snapshot(image, frame)) frame.clear();
+  fs::remove_all(dir);
   return frame;
 }
 
@@ -384,10 +399,9 @@ std::string drawn_at_the_edges(const std::vector<std::uint8_t>& frame) {
 // What F1 after a record's command word must show: the title of its page,
 // the letters to be typed in colour 1 and the rest in colour 3.
 struct RecordCase {
-  int index;             // in the command table's records
-  std::string typed;     // the shortest word the record accepts
-  std::string cyan;      // the title's letters in colour 1
-  std::string white;     // and the rest, in colour 3
+  std::string typed;  // the shortest word the record accepts
+  std::string cyan;   // the title's letters in colour 1
+  std::string white;  // and the rest, in colour 3
 };
 
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.typed; }
@@ -396,11 +410,10 @@ void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.typed; }
 // name without one). HELP shows the general help's first page.
 std::vector<RecordCase> record_cases() {
   std::vector<RecordCase> cases;
-  int index = 0;
   for (const CommandEntry& entry : command_records()) {
     const std::string name(entry.name.data());
     const std::size_t mark = name.find('$');
-    RecordCase c{index++, name.substr(0, mark), name.substr(0, mark), ""};
+    RecordCase c{name.substr(0, mark), name.substr(0, mark), ""};
     if (mark != std::string::npos) c.white = name.substr(mark + 1);
     if (name == "HELP") c.cyan = "CALC HELP";
     cases.push_back(c);
@@ -408,30 +421,14 @@ std::vector<RecordCase> record_cases() {
   return cases;
 }
 
-// F1 after each record's word, in one run of the calculator on the help
-// course: each page is caught in a snapshot while it is shown.
-const std::string& record_snapshots() {
-  static const std::string folder = [] {
-    const std::string dir = help_course().root + "/f1";
-    fs::create_directories(dir);
-    std::string input;
-    for (const RecordCase& c : record_cases()) {
-      input += c.typed + "{F1}{snap " + dir + "/" + std::to_string(c.index) + "}\n";
-    }
-    const ProgramRun run = run_velmar({"--batch", help_course().dat, dir + "/u.bkm", dir}, input, dir);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, "") << "a page reported something";
-    return dir;
-  }();
-  return folder;
-}
-
 class HelpRecordTest : public testing::TestWithParam<RecordCase> {};
 
+// F1 shows the page while the line is still being edited, so the snapshot
+// of the next key read catches it.
 TEST_P(HelpRecordTest, F1AfterTheCommandWordShowsItsPageWithinItsWindow) {
   ASSERT_EQ(help_course().build.exit_code, 0);
   const RecordCase& c = GetParam();
-  const auto frame = snapshot_frame(record_snapshots() + "/" + std::to_string(c.index) + ".png");
+  const auto frame = screen_after(help_course().dat, c.typed + "{F1}");
   ASSERT_FALSE(frame.empty()) << "no snapshot of the page";
   EXPECT_TRUE(text_at(frame.data(), c.cyan, TitleX, TitleY, 1)) << "no title " << c.cyan;
   if (!c.white.empty()) {
@@ -453,7 +450,11 @@ struct PagingCase {
   int page;          // 1..8: help0..help7
 };
 
-void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.keys << " shows page " << c.page; }
+// The keys as typed, the Enter of a line written {Enter}.
+void PrintTo(const PagingCase& c, std::ostream* os) {
+  for (char key : c.keys) *os << (key == '\n' ? std::string("{Enter}") : std::string(1, key));
+  *os << " shows page " << c.page;
+}
 
 // The page index starts before help0; HELP, and F1 on an empty line (which
 // types HELP), go to help0, from where PgDn goes on.
@@ -474,26 +475,21 @@ const PagingCase PagingCases[] = {
     {"{PgDn}{PgDn}{PgUp}", 1},
     {"HELP\n{PgDn}", 2},
     {"{F1}{PgUp}", 8},
-    {"x+1\nFAC{F1}{PgDn}", 1},
+    {"FAC{F1}{PgDn}", 1},
 };
 
 class HelpPagingTest : public testing::TestWithParam<PagingCase> {};
 
+// The page's number stands at the right end of its first row.
 TEST_P(HelpPagingTest, ShowsTheGeneralPageWithinItsWindow) {
   ASSERT_EQ(help_course().build.exit_code, 0);
   const PagingCase& c = GetParam();
-  const std::string dir = help_course().root + "/paging-" + std::to_string(&c - PagingCases);
-  fs::create_directories(dir);
-  const ProgramRun run =
-      run_velmar({"--batch", help_course().dat, dir + "/u.bkm", dir}, c.keys + "{snap " + dir + "/page}\n", dir);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto frame = snapshot_frame(dir + "/page.png");
+  const auto frame = screen_after(help_course().dat, c.keys);
   ASSERT_FALSE(frame.empty()) << "no snapshot of the page";
   const std::string number = "page " + std::to_string(c.page) + " of 8";
-  const auto found = find_text(frame.data(), number, 3);
-  ASSERT_EQ(found.size(), 1u) << number;
-  EXPECT_EQ(found.front().y, TitleY);
-  EXPECT_EQ(found.front().x + 8 * static_cast<int>(number.size()) - 1, PageRight - 6) << "not at the right";
+  const int number_x = FortiethColumn - 8 * static_cast<int>(number.size());
+  EXPECT_TRUE(text_at(frame.data(), number, number_x, TitleY, 3)) << "no " << number;
+  EXPECT_EQ(find_text(frame.data(), "of 8", 3).size(), 1u) << "more than one page's number";
   EXPECT_EQ(drawn_at_the_edges(frame), "");
 }
 
@@ -502,13 +498,8 @@ INSTANTIATE_TEST_SUITE_P(PgUpPgDn, HelpPagingTest, testing::ValuesIn(PagingCases
 // help.les, as help0 of a course of its own, is shown by HELP.
 TEST(HelpCourse, TheHelpRecordsPageShowsWithinItsWindow) {
   ASSERT_EQ(help_course().help_record_build.exit_code, 0);
-  const std::string dir = help_course().root + "/help-record-run";
-  fs::create_directories(dir);
-  const ProgramRun run =
-      run_velmar({"--batch", help_course().help_record_dat, dir + "/u.bkm", dir}, "HELP\n{snap " + dir + "/page}\n", dir);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto frame = snapshot_frame(dir + "/page.png");
-  ASSERT_FALSE(frame.empty());
+  const auto frame = screen_after(help_course().help_record_dat, "HELP\n");
+  ASSERT_FALSE(frame.empty()) << "no snapshot of the page";
   EXPECT_TRUE(text_at(frame.data(), "HELP", TitleX, TitleY, 1));
   EXPECT_EQ(drawn_at_the_edges(frame), "");
 }
