@@ -35,12 +35,17 @@ bool valid_name(const std::string& name) {
 
 bool same_name(const std::string& a, const char* b) { return upper_cased_name(a) == upper_cased_name(b); }
 
-// The folder's entries in name order, hidden ones left out.
+// A README.md beside the sources is the authors' note on them.
+constexpr char AuthorsNote[] = "README.md";
+
+// The folder's entries in name order, hidden ones and the authors' notes
+// left out.
 std::vector<fs::directory_entry> folder_entries(const fs::path& folder, bool& failed) {
   std::vector<fs::directory_entry> entries;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().filename().string().starts_with(".")) continue;
+    const std::string file = it->path().filename().string();
+    if (file.starts_with(".") || same_name(file, AuthorsNote)) continue;
     entries.push_back(*it);
   }
   if (error) {

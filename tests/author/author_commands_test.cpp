@@ -169,7 +169,7 @@ TEST_F(AuthorTest, TheLargestCourseBuilds) {
 }
 
 // A whole course: table, menu, lessons, pictures from each kind of source,
-// a picture only for embedding, hidden files left out.
+// a picture only for embedding, hidden files and authors' notes left out.
 class CourseTest : public AuthorTest {
  protected:
   void SetUp() override {
@@ -183,6 +183,8 @@ class CourseTest : public AuthorTest {
     put("c/pictures/logo.pic", "dot (1,1)\n");
     put("c/.notes", "left out");
     put("c/lessons/.swap", "left out");
+    put("c/README.md", "left out");
+    put("c/help/readme.md", "left out");
     ASSERT_EQ(author({"build", "c", "-o", "c.dat"}).exit_code, 0);
   }
 };
