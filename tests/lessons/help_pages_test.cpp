@@ -118,6 +118,8 @@ std::optional<std::string> printed_result(std::string_view shown) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream row_texts(text.substr(1, text.size() - 2));
   for (std::string row; std::getline(row_texts, row, ';');) rows.push_back(words_of(row));
+  // A matrix of no rows on a page can match no output either.
+  if (rows.empty()) return "an empty matrix";
   std::string data = std::to_string(rows.size()) + " " + std::to_string(rows.front().size());
   for (const auto& row : rows) {
     // A ragged matrix on a page can match no output.
@@ -215,6 +217,14 @@ TEST(HelpFolder, HoldsOnePageForEveryRecordAndTheGeneralPagesAndNothingElse) {
   EXPECT_EQ(found, expected_page_names());
 }
 
+// Every record's page gives an example; the general pages may.
+TEST(HelpFolder, EveryRecordsPageHasAnExample) {
+  for (const HelpPage& page : help_pages()) {
+    if (page.name.starts_with("help") && page.name.size() == 5) continue;
+    EXPECT_TRUE(page.has_example_heading) << page.name << " has no example";
+  }
+}
+
 // A new directory of this test program's own under the test directory
 // (tests of other builds may run at the same time).
 std::string fresh_directory() {
@@ -244,14 +254,6 @@ std::vector<std::vector<std::string>> events_by_step(const std::string& out) {
     }
   }
   return steps;
-}
-
-// Every record's page gives an example; the general pages may.
-TEST(HelpFolder, EveryRecordsPageHasAnExample) {
-  for (const HelpPage& page : help_pages()) {
-    if (page.name.starts_with("help") && page.name.size() == 5) continue;
-    EXPECT_TRUE(page.has_example_heading) << page.name << " has no example";
-  }
 }
 
 class HelpExampleTest : public testing::TestWithParam<HelpPage> {};
