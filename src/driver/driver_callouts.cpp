@@ -6,7 +6,10 @@
 #include "driver/enter_wait.h"
 #include "driver/file_layer.h"
 #include "driver/program_state.h"
+#include "driver/menu_restart.h"
 #include "driver/message_box.h"
+#include "driver/sign_on.h"
+#include "lessons/hot_keys.h"
 #include "lessons/lessons_natives.h"
 #include "platform/callouts.h"
 
@@ -43,4 +46,7 @@ void install_driver_callouts() {
   callouts.close_please_wait = close_please_wait;
   install_lessons_callouts();
   install_calculator_callouts();
+  hot_key_hooks.menu_restart = menu_key_restart;
+  hot_key_hooks.menu_restart_ready = menu_restart_ready;
+  reset_teacher_hooks();
 }

@@ -5,6 +5,7 @@
 
 #include "calc/dispatch.h"
 #include "calc/lesson_variables.h"
+#include "driver/exit_screen.h"
 #include "driver/file_layer.h"
 #include "driver/member_start.h"
 #include "driver/program_state.h"
@@ -115,7 +116,6 @@ int run_main_loop(FirstArrival entry) {
   if (!GraphicsActive) enter_graphics_mode();
   KeyGuideMask = {0, 0};
   DrawnKeyGuideMask = {0, 0};
-  if (!SignedOnOnce) return result;
-  // The exit screen is drawn once the screen and the title strip exist.
+  if (SignedOnOnce) show_exit_screen(result);
   return result;
 }

@@ -118,10 +118,15 @@ std::uint8_t help_key() {
   return 0;
 }
 
+// Whether MENU outside the calculator has a course menu to go back to.
+bool menu_restart_ready() {
+  return hot_key_hooks.menu_restart && (!hot_key_hooks.menu_restart_ready || hot_key_hooks.menu_restart_ready());
+}
+
 // MENU: after the question (unless a menu is waiting anyway) the
 // calculator is left for the menu, or the course goes back to its menu.
 std::uint8_t menu_key() {
-  if (!InCalculator && !hot_key_hooks.menu_restart) return refuse();
+  if (!InCalculator && !menu_restart_ready()) return refuse();
   if (!MenuActive && !ask_yes_no(MenuQuestion)) return 0;
   if (InCalculator) {
     if (defers_check_says_stay()) {

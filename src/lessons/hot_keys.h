@@ -37,6 +37,10 @@ struct HotKeyHooks {
   // stay and save first. Without the defers there is nothing unsaved, and
   // the check says leave.
   bool (*defers_check_says_stay)();
+  // Whether menu_restart has a restart point to go to now; while it has
+  // none, MENU outside the calculator is refused like a dead key. Empty:
+  // always.
+  bool (*menu_restart_ready)();
 };
 
 extern HotKeyHooks hot_key_hooks;

@@ -100,6 +100,9 @@ constexpr OptionSpec OptionTable[] = {
      [](std::string_view value) {
        return read_decimal(value, 0, 0x7FFFFFFF, platform_options.printer_fail_after);
      }},
+    {"teacher-recovery", Takes::Nothing,
+     "Ctrl+T at the sign-on name prompt opens the teacher menu (for a teacher who forgot the name)",
+     [](std::string_view) { return platform_options.teacher_recovery = true; }},
     {"test-card", Takes::Nothing, "show the test card until a key is pressed",
      [](std::string_view) { return platform_options.test_card = true; }},
     {"sdl-library", Takes::Value, "FILE (for testing) is loaded as SDL2 instead of libSDL2-2.0.so.0",

@@ -58,6 +58,9 @@ struct PlatformOptions {
   std::string web_address;
   bool web_allow_remote = false;
   std::string web_library;
+  // --teacher-recovery: Ctrl+T at the sign-on name prompt opens the teacher
+  // menu without the teacher's name, for a teacher who forgot it.
+  bool teacher_recovery = false;
 };
 
 extern PlatformOptions platform_options;

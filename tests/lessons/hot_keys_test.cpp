@@ -93,7 +93,7 @@ class HotKeyHookTest : public LessonsTest {
   }
   static void fill_hooks() {
     hot_key_hooks = {run_help,        show_instructions,   restart_menu,        run_calculator,
-                     draw_grid,       use_graph_tool,      check_defers};
+                     draw_grid,       use_graph_tool,      check_defers,    nullptr};
   }
 };
 
@@ -270,6 +270,23 @@ TEST_F(HotKeyHookTest, MenuAsksThenGoesBackToTheCourseMenu) {
   MenuActive = true;
   KeyGuideMask = before;
   type_keys("{F4}");
+  EXPECT_THROW(read_guided_key(MainWindow, false), MenuRestarted);
+}
+
+TEST_F(HotKeyHookTest, MenuWithNoRestartPointIsRefusedBeforeAnyQuestion) {
+  fill_hooks();
+  static bool ready = false;
+  hot_key_hooks.menu_restart_ready = [] { return ready; };
+  const KeyMask before = {0x0112, 0x080F};
+  // Refused: no question takes the y, which is dead here, and Enter is read.
+  ready = false;
+  KeyGuideMask = before;
+  type_keys("{F4}y{Enter}");
+  EXPECT_EQ(read_guided_key(MainWindow, false), 0x86);
+  EXPECT_EQ(KeyGuideMask, before);
+  // With a point to go to, the same keys leave for it.
+  ready = true;
+  type_keys("{F4}y{Enter}");
   EXPECT_THROW(read_guided_key(MainWindow, false), MenuRestarted);
 }
 
