@@ -1,11 +1,13 @@
 // build DIR -o FILE.DAT: every source read and held to its limits, one
 // code tree for all compressed members, the container laid out, and the
 // file put in place only once it passes the check.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "author/author_io.h"
 #include "author/course_directory.h"
+#include "author/course_table_source.h"
 #include "author/huffman_code.h"
 #include "author/lesson_assembler.h"
 #include "author/lesson_file_check.h"
@@ -30,11 +32,39 @@ struct ReadSource {
 
 bool compressed_kind(SourceKind kind) { return kind == SourceKind::Lesson || kind == SourceKind::Help; }
 
+// Compiles contents.txt into the course table; its member names must find
+// lesson members of the course, as the system's lookup finds them.
+bool compile_contents_source(const CourseSource& source, const std::vector<CourseSource>& sources,
+                             std::vector<std::uint8_t>& bytes) {
+  if (!read_whole_file(source.path, bytes, LargestInputFile)) return false;
+  const MemberCheck lesson_exists = [&sources](std::string_view name) {
+    std::uint8_t entry_name[MemberNameLength] = {};
+    return std::any_of(sources.begin(), sources.end(), [&](const CourseSource& other) {
+      if (other.kind != SourceKind::Lesson) return false;
+      std::fill(std::begin(entry_name), std::end(entry_name), 0);
+      std::copy_n(other.name.begin(), std::min<std::size_t>(other.name.size(), MemberNameLength), entry_name);
+      return member_names_match(std::string(name).c_str(), entry_name);
+    });
+  };
+  CourseTableBytes table;
+  std::vector<CourseSourceError> errors;
+  const std::string text(bytes.begin(), bytes.end());
+  if (!compile_course_table(text, lesson_exists, table, errors)) {
+    for (const CourseSourceError& e : errors) report(source.path + text_of(":%d:%d: ", e.line, e.column) + e.message);
+    return false;
+  }
+  bytes.assign(table.begin(), table.end());
+  return true;
+}
+
 // Reads one source and holds it to the limits that do not depend on the
 // tree; false after its message.
-bool read_source(const CourseSource& source, std::vector<std::uint8_t>& bytes) {
+bool read_source(const CourseSource& source, const std::vector<CourseSource>& sources,
+                 std::vector<std::uint8_t>& bytes) {
   const std::string& path = source.path;
   switch (source.kind) {
+    case SourceKind::ContentsSource:
+      return compile_contents_source(source, sources, bytes);
     case SourceKind::PictureSource:
       if (!compile_picture_file(path, PictureListLimit, bytes)) return false;
       bytes = picture_member_bytes(bytes);
@@ -143,7 +173,7 @@ int run_build(std::span<const std::string> arguments) {
   std::vector<ReadSource> read;
   for (const CourseSource& source : sources) {
     std::vector<std::uint8_t> bytes;
-    if (!read_source(source, bytes)) {
+    if (!read_source(source, sources, bytes)) {
       good = false;
     } else if (source.stored) {
       read.push_back({&source, std::move(bytes)});

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char SourcesLater[] = ": course table sources are not available yet.";
-
 struct Folder {
   const char* name;
   SourceKind compiled;  // the kind of NAME.bin (pictures: by extension)
@@ -77,11 +75,16 @@ struct Scan {
       refuse(path + ": \"huffman\" is the name of the tool's own code tree");
       return;
     }
-    if (kind != SourceKind::Contents && same_name(name, ContentsMemberName)) {
+    const bool contents = kind == SourceKind::Contents || kind == SourceKind::ContentsSource;
+    if (!contents && same_name(name, ContentsMemberName)) {
       refuse(path + ": \"contents\" is the course table, contents.bin at the top of the course");
       return;
     }
     const auto [earlier, fresh] = paths_by_name.emplace(upper_cased_name(name), path);
+    if (!fresh && contents) {
+      refuse(path + ": the course table is given twice, also as " + earlier->second + " (keep one)");
+      return;
+    }
     if (!fresh) {
       refuse(path + ": its name is also " + earlier->second + "'s (names are compared without case)");
       return;
@@ -140,10 +143,10 @@ bool scan_course_directory(const std::string& directory, std::vector<CourseSourc
       for (const fs::directory_entry& inner : folder_entries(entry.path(), scan.failed)) scan.take_file(*folder, inner);
     } else if (same_name(file, "contents.bin") && entry.is_regular_file(error)) {
       scan.take(SourceKind::Contents, ContentsMemberName, path, true);
-    } else if (same_name(file, "contents.txt")) {
-      scan.refuse(path + SourcesLater);
+    } else if (same_name(file, "contents.txt") && entry.is_regular_file(error)) {
+      scan.take(SourceKind::ContentsSource, ContentsMemberName, path, true);
     } else {
-      scan.refuse(path + ": unknown file (a course holds contents.bin, lessons/, help/ and pictures/)");
+      scan.refuse(path + ": unknown file (a course holds contents.bin or contents.txt, lessons/, help/ and pictures/)");
     }
   }
   std::sort(sources.begin(), sources.end(), [](const CourseSource& a, const CourseSource& b) {

@@ -1,6 +1,6 @@
 // The course directory that `build` reads:
 //   contents.bin               "contents", stored as it is (1753 bytes)
-//   contents.txt               course table source (not read yet)
+//   contents.txt               course table source, compiled into "contents"
 //   lessons/NAME.bin, .les     lesson byte code or lesson source, stored
 //                              compressed as NAME
 //   help/NAME.bin, .les        help pages: as lessons, within the help limits
@@ -8,13 +8,22 @@
 // NAME is 1 to 8 letters, digits or _, kept in its case and different
 // case-blind across the course. In pictures/, "title" and "STOPSIGN" (any
 // case) become members; other pictures are compiled and checked only.
+// A course has at most one of contents.bin and contents.txt.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class SourceKind : std::uint8_t { Contents, Lesson, Help, PictureSource, PictureImage, PictureMember };
+enum class SourceKind : std::uint8_t {
+  Contents,
+  ContentsSource,
+  Lesson,
+  Help,
+  PictureSource,
+  PictureImage,
+  PictureMember
+};
 
 struct CourseSource {
   SourceKind kind;

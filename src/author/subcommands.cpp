@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<Subcommand, 11> Subcommands = {{
+constexpr std::array<Subcommand, 12> Subcommands = {{
     {"build", "DIR -o FILE.DAT", "builds a lesson data file from a course directory", run_build},
     {"list", "FILE.DAT", "lists the members: name, kind, offset, size, detail", run_list},
     {"extract", "FILE.DAT NAME [-o OUT]", "a member's bytes as stored", run_extract},
@@ -23,6 +23,9 @@ constexpr std::array<Subcommand, 11> Subcommands = {{
      run_render},
     {"asm", "FILE.les [-o FILE.bin]", "lesson source assembled into a member's decoded bytes", run_asm},
     {"dis", "FILE.DAT NAME | FILE.bin", "a lesson or help member as lesson source", run_dis},
+    {"users", "new FILE TEACHER [--add-names=yes|no] [--erase-names=yes|no] [--print-score=yes|no] [--beep=on|off]"
+              " | show FILE",
+     "a new user list for a class, or what a user list holds", run_users},
 }};
 
 void print_usage(std::FILE* to) {

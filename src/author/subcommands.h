@@ -29,3 +29,4 @@ int run_import_png(std::span<const std::string> arguments);
 int run_render(std::span<const std::string> arguments);
 int run_asm(std::span<const std::string> arguments);
 int run_dis(std::span<const std::string> arguments);
+int run_users(std::span<const std::string> arguments);

@@ -75,8 +75,15 @@ const Refusal Refusals[] = {
        t.put("c/help/help0.les", source);
      },
      "c/help/help0.les:5001:1: the member passes 5000 bytes here"},
-    {"a course table source", [](AuthorTest& t) { t.put("c/contents.txt", "x"); },
-     "c/contents.txt: course table sources are not available yet."},
+    {"a course table source naming no lesson", [](AuthorTest& t) {
+       t.put("c/contents.txt", "course T1\nactivity levels=1 member=intro\n");
+     },
+     "c/contents.txt:2:19: member \"intro\" is no lesson member of the course"},
+    {"both course tables", [](AuthorTest& t) {
+       t.put("c/contents.txt", "course T1\n");
+       t.put("c/contents.bin", std::string(1753, '\0'));
+     },
+     "c/contents.txt: the course table is given twice, also as c/contents.bin (keep one)"},
     {"a name of nine characters", [](AuthorTest& t) { t.put("c/lessons/abcdefghi.bin", "x"); },
      "c/lessons/abcdefghi.bin: the name \"abcdefghi\" is not 1 to 8 letters, digits or _"},
     {"a name with a dash", [](AuthorTest& t) { t.put("c/lessons/a-b.bin", "x"); }, "the name \"a-b\" is not"},
