@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/cga_colours.h"
 #include "platform/snapshot.h"
 #include "screen/font.h"
 
@@ -139,4 +140,29 @@ bool frame_from_snapshot(const RgbImage& image, std::vector<std::uint8_t>& frame
 
 bool write_frame_png(const std::uint8_t* frame, std::uint8_t colour_select, const std::string& png_path) {
   return write_png(png_path, frame_buffer_image(frame, colour_select));
+}
+
+bool frame_from_png(const std::string& png_path, std::vector<std::uint8_t>& frame) {
+  RgbImage image;
+  std::string error;
+  if (!read_png(png_path, image, error) || image.width != Width || image.height != Height) return false;
+  frame.assign(16384, 0);
+  for (int row = 0; row < Height; ++row) {
+    for (int x = 0; x < Width; ++x) {
+      const std::uint8_t* rgb = image.pixels.data() + 3 * (row * Width + x);
+      int value = -1;
+      // Colour 0 is black or, on the blue background, blue; 1..3 the bright
+      // cyan, magenta and white.
+      for (std::uint8_t select : {std::uint8_t{0x10}, std::uint8_t{0x11}}) {
+        for (int v = 0; v < 4; ++v) {
+          const RgbColour c = graphics_pixel_colour(v, select);
+          if (c.red == rgb[0] && c.green == rgb[1] && c.blue == rgb[2]) value = v;
+        }
+      }
+      if (value < 0) return false;
+      std::uint8_t& byte = frame[(row & 1) * 8192 + (row / 2) * 80 + x / 4];
+      byte = static_cast<std::uint8_t>(byte | (value << (2 * (3 - (x & 3)))));
+    }
+  }
+  return true;
 }

@@ -46,3 +46,8 @@ bool frame_from_snapshot(const RgbImage& image, std::vector<std::uint8_t>& frame
 
 // Writes the frame as a snapshot PNG (to make a stored picture).
 bool write_frame_png(const std::uint8_t* frame, std::uint8_t colour_select, const std::string& png_path);
+
+// The 16384-byte CGA frame behind a snapshot PNG (colour 0 black or blue,
+// 1..3 the bright cyan, magenta and white); false when the file cannot be
+// read, is not 320x200 or holds another colour.
+bool frame_from_png(const std::string& png_path, std::vector<std::uint8_t>& frame);
