@@ -63,7 +63,9 @@ bool find_activity(const UserRecord& user) {
 
 bool step_to_next_activity() {
   const int end = table_end_index();
-  CurrentActivity = std::min(CurrentActivity + activity_record_at(CurrentActivity)[StepByte], end);
+  // A step of 0 would start the same activity again and again, for ever.
+  const int step = std::max<int>(activity_record_at(CurrentActivity)[StepByte], 1);
+  CurrentActivity = std::min(CurrentActivity + step, end);
   return CurrentActivity < end && activity_record_at(CurrentActivity)[KindByte] != 0;
 }
 

@@ -57,7 +57,8 @@ std::string activity_member_name(int index);
 bool find_activity(const UserRecord& user);
 
 // Moves CurrentActivity on by its record's step. A step past the end lands
-// on the end. Answers false when the record reached ends the course (kind
+// on the end; a step of 0 counts as 1, since the walk would otherwise
+// start the same activity for ever. Answers false when the record reached ends the course (kind
 // 0, or the end of the table).
 bool step_to_next_activity();
 

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                  {1, 4, 0, 0, "d"}}, 0, true, 3},
                     StepCase{"a step past the end lands on it", {{1, 1, 0, 0, "a", 200}, {1, 2, 0, 0, "b"}}, 0, false,
                              2},
+                    StepCase{"a step of 0 goes on to the next record", {{1, 1, 0, 0, "a", 0}, {1, 2, 0, 0, "b"}}, 0,
+                             true, 1},
                     StepCase{"a kind-0 record ends the walk", {{1, 1, 0, 0, "a"}, {0, 2, 0, 0, "b"}, {1, 3, 0, 0, "c"}},
                              0, false, 1},
                     StepCase{"no end record: the 125th ends", full_table(), 123, false, 124}),
