@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "author/author_io.h"
+#include "author/course_menu_check.h"
 #include "author/lesson_code_walk.h"
 #include "author/lesson_file_view.h"
 #include "calc/calc_help.h"
@@ -183,7 +184,13 @@ void check_contents(Checker& checker, int entry, const std::string& where, std::
       checker.add(entry, where, true,
                   text_of("record %d names \"%s\", which finds no compressed member", i + 1, printable_name(name).c_str()));
     }
-  }
+  }  // What the records need of the tables "menu" fills: warnings, as for
+  // lesson code, since the file itself is sound.
+  if (find_member(checker.reader, MenuMemberName).result != Lookup::Found) return;
+  const LoadOutcome menu = load_compressed_from(checker.reader, MenuMemberName, decoding_destination());
+  if (menu.fault != LoadFault::None) return;
+  const auto filled = tables_filled_from_start(decoding_destination().first(static_cast<std::size_t>(menu.value)));
+  for (const std::string& text : course_menu_findings(table, filled)) checker.add(entry, where, false, text);
 }
 
 // One directory entry: unreachable, past the end, or checked by its kind.

@@ -6,6 +6,7 @@
 #include "driver/enter_wait.h"
 #include "driver/file_layer.h"
 #include "driver/program_state.h"
+#include "driver/course_navigation.h"
 #include "driver/menu_restart.h"
 #include "driver/message_box.h"
 #include "driver/sign_on.h"
@@ -49,4 +50,5 @@ void install_driver_callouts() {
   hot_key_hooks.menu_restart = menu_key_restart;
   hot_key_hooks.menu_restart_ready = menu_restart_ready;
   reset_teacher_hooks();
+  install_course_hooks();
 }

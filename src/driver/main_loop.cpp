@@ -5,6 +5,7 @@
 
 #include "calc/dispatch.h"
 #include "calc/lesson_variables.h"
+#include "driver/course_navigation.h"
 #include "driver/exit_screen.h"
 #include "driver/file_layer.h"
 #include "driver/member_start.h"
@@ -28,10 +29,6 @@
 
 namespace {
 
-// Exit code of a run that found its lesson data file, until the course
-// itself exists; provisional, see the README.
-constexpr int CourseNotAvailableExit = 69;
-
 // Whether the lesson data file can be opened for reading; the first open
 // also records the program disk.
 bool lesson_file_opens(const std::string& name) {
@@ -39,12 +36,6 @@ bool lesson_file_opens(const std::string& name) {
   if (handle < 0) return false;
   file_close(handle);
   return true;
-}
-
-// The course of lessons, from sign-on to the last activity.
-int run_course() {
-  std::fprintf(stderr, "velmar: the course is not available in this build\n");
-  return CourseNotAvailableExit;
 }
 
 // The lesson member of --member, from a cleared screen; the run ends with

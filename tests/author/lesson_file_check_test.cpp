@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "author/huffman_code.h"
 #include "lessons/lesson_file_fixture.h"
 #include "support/test_names.h"
 
@@ -151,6 +152,8 @@ const CheckCase CheckCases[] = {
      "contents", true, "record 2 names \"lesson2\", which finds no compressed member"},
     {"a record naming a picture", [] { return with_member("contents", contents_naming({"title"})); }, "contents", true,
      "record 1 names \"title\", which finds no compressed member"},
+    {"a menu that fills no level-1 menu", [] { return lesson_file(clean_course()); }, "contents", false,
+     "the level-1 menu, table 2 entry 1, is not filled by \"menu\""},
     {"no contents", [] { return without("contents"); }, "directory", false, "no member \"contents\""},
     {"no menu", [] { return without("menu"); }, "directory", false, "no member \"menu\""},
     {"no title", [] { return without("title"); }, "directory", false, "no member \"title\""},
@@ -174,8 +177,22 @@ TEST_P(CheckTest, ReportsTheFinding) {
 INSTANTIATE_TEST_SUITE_P(Files, CheckTest, testing::ValuesIn(CheckCases),
                          NameFromPrintedCase());
 
+// The clean course with a "menu" that fills the level-1 menu's entry (entries
+// 2 1 -> 5, return, and the entry's return), coded with the tool's own tree.
 TEST(Check, TheCleanCourseHasNoFindings) {
-  const Findings findings = check_lesson_file(lesson_file(clean_course()));
+  const Bytes menu = {0x19, 0x02, 0x01, 0x05, 0x00, 0x6A};
+  const Bytes lesson = {0x6A};
+  ByteCounts counts{};
+  count_bytes(menu, counts);
+  count_bytes(lesson, counts);
+  const HuffmanCode code = build_huffman_code(counts);
+  std::vector<Member> members = clean_course();
+  for (Member& m : members) {
+    if (m.name == "huffman") m.bytes = code.tree;
+    if (m.name == "menu") m.bytes = compress_member(code, menu);
+    if (m.name == "lesson1") m.bytes = compress_member(code, lesson);
+  }
+  const Findings findings = check_lesson_file(lesson_file(members));
   for (const Finding& f : findings) ADD_FAILURE() << finding_line(f);
 }
 
