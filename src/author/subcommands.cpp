@@ -22,7 +22,8 @@ constexpr std::array<Subcommand, 12> Subcommands = {{
     {"render", "FILE.DAT NAME | SRC.pic | SRC.png -o OUT.png [--blue]", "a picture drawn as the system draws it",
      run_render},
     {"asm", "FILE.les [-o FILE.bin]", "lesson source assembled into a member's decoded bytes", run_asm},
-    {"dis", "FILE.DAT NAME | FILE.bin", "a lesson or help member as lesson source", run_dis},
+    {"dis", "FILE.DAT NAME | FILE.bin", "a lesson or help member as lesson source, contents as course table source",
+     run_dis},
     {"users", "new FILE TEACHER [--add-names=yes|no] [--erase-names=yes|no] [--print-score=yes|no] [--beep=on|off]"
               " | show FILE",
      "a new user list for a class, or what a user list holds", run_users},

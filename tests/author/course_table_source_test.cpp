@@ -8,6 +8,8 @@
 #include <ostream>
 #include <random>
 
+#include "support/run_program.h"
+#include "support/temp_directory.h"
 #include "support/test_names.h"
 
 namespace {
@@ -190,6 +192,36 @@ TEST(CourseTableSource, EveryTableWithAnEndRecordPrintsAsASourceOfItsBytes) {
     ASSERT_TRUE(compile_course_table(source, nullptr, again, errors)) << source << errors[0].message;
     ASSERT_EQ(again, table) << source;
   }
+}
+
+// dis of the built fixture course's "contents", put back as its
+// contents.txt: the same lesson data file. And a hand-made table with bytes
+// after its names' NULs and past its end record, stored as contents.bin:
+// its printed source builds the same member.
+class CourseTableRoundTrip : public TempDirectoryTest {};
+
+TEST_F(CourseTableRoundTrip, DisOfContentsBuildsTheSameBytes) {
+  ASSERT_EQ(std::system(("cp -r '" + std::string(VELMAR_TEST_DATA) + "/course' '" + root + "/c'").c_str()), 0);
+  ASSERT_EQ(run_velmar_author({"build", "c", "-o", "first.dat"}, "", root).exit_code, 0);
+  const ProgramRun dis = run_velmar_author({"dis", "first.dat", "contents"}, "", root);
+  ASSERT_EQ(dis.exit_code, 0) << dis.err;
+  write_host_file("c/contents.txt", dis.out);
+  ASSERT_EQ(run_velmar_author({"build", "c", "-o", "second.dat"}, "", root).exit_code, 0);
+  EXPECT_EQ(read_host_file("second.dat"), read_host_file("first.dat"));
+
+  CourseTableBytes odd = table_of(std::string("Q\x01", 2), {{1, 1, 0, 0, std::string("menu\0\x7F", 6), 2},
+                                                            {0, 0, 0, 0, "", 0},
+                                                            {3, 9, 9, 9, "menu", 0}});
+  write_host_file("c/contents.bin", std::string(odd.begin(), odd.end()));
+  ASSERT_EQ(std::remove((root + "/c/contents.txt").c_str()), 0);
+  ASSERT_EQ(run_velmar_author({"build", "c", "-o", "odd.dat"}, "", root).exit_code, 0);
+  const ProgramRun odd_dis = run_velmar_author({"dis", "odd.dat", "CONTENTS"}, "", root);
+  ASSERT_EQ(odd_dis.exit_code, 0) << odd_dis.err;
+  write_host_file("c/contents.txt", odd_dis.out);
+  ASSERT_EQ(std::remove((root + "/c/contents.bin").c_str()), 0);
+  const ProgramRun rebuilt = run_velmar_author({"build", "c", "-o", "odd2.dat"}, "", root);
+  ASSERT_EQ(rebuilt.exit_code, 0) << odd_dis.out << rebuilt.err;
+  EXPECT_EQ(read_host_file("odd2.dat"), read_host_file("odd.dat"));
 }
 
 }  // namespace
