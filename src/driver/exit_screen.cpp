@@ -15,6 +15,9 @@
 
 namespace {
 
+// The main window's lowest row, above the key-guide strip.
+constexpr int MainWindowBottom = 12;
+constexpr int SolidLine = 1;
 constexpr int Ink = 3;
 constexpr int Paper = 0;
 constexpr int LineHeight = 10;
@@ -41,9 +44,6 @@ void write_lines_at(GraphicsContext& context, int left, int top, const char* con
 void show_sign_on_reminder(const char* name) {
   GraphicsContext& context = MainWindow.context;
   draw_title(MainWindow, "EXIT");
-  set_foreground(context, Ink);
-  set_background(context, Paper);
-  set_write_mode(context, ReplaceMode);
   draw_line(context, ExitBoxLeft, ExitBoxTop, ExitBoxRight, ExitBoxTop);
   draw_line(context, ExitBoxRight, ExitBoxTop, ExitBoxRight, ExitBoxBottom);
   draw_line(context, ExitBoxRight, ExitBoxBottom, ExitBoxLeft, ExitBoxBottom);
@@ -75,7 +75,17 @@ void show_exit_screen(int result) {
   InCalculator = false;
   close_all_windows();
   set_palette_blue();
-  clear_window(MainWindow.context);
+  // The whole main window, cleared in colour 0 (the background's blue),
+  // drawn in plain lines, whatever rectangle, colours and line the course
+  // left it with.
+  set_window_rectangle(MainWindow, 0, ScreenTop, ScreenRight, MainWindowBottom);
+  GraphicsContext& context = MainWindow.context;
+  set_foreground(context, Ink);
+  set_background(context, Paper);
+  set_write_mode(context, ReplaceMode);
+  set_line_style(context, SolidLine);
+  set_line_width(context, 1);
+  clear_window(context);
   const bool named = CurrentUser.name[0] != 0;
   // A key that would leave (EXIT confirmed, BACK with no lesson to leave)
   // ends the screen early; the run's result stays what it was.

@@ -59,16 +59,15 @@ class AuthoringGuide : public TempDirectoryTest {};
 
 TEST_F(AuthoringGuide, ItsCourseBuildsAndItsLessonRunsToTheEnd) {
   const std::vector<FileBlock> blocks = file_blocks(guide_text());
-  ASSERT_EQ(blocks.size(), 4u);
-  for (const char* folder : {"algebra", "algebra/lessons", "algebra/help"}) make_directory(folder);
+  ASSERT_EQ(blocks.size(), 8u);
+  for (const char* folder : {"algebra", "algebra/lessons", "algebra/help", "algebra/pictures"}) make_directory(folder);
   for (const FileBlock& block : blocks) write_host_file(block.path, block.text);
 
   const ProgramRun build = run_velmar_author({"build", "algebra", "-o", "algebra.dat"}, "", root);
   ASSERT_EQ(build.exit_code, 0) << build.err;
   const ProgramRun check = run_velmar_author({"check", "algebra.dat"}, "", root);
   EXPECT_EQ(check.exit_code, 0);
-  // Warnings only for what the course issue adds, not for its lesson code.
-  EXPECT_EQ(check.out.find("offset"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out, "");
 
   const ProgramRun run =
       run_velmar({"--headless", "--member=squares", "--keys=algebra.keys", "algebra.dat", "users.bkm", "."}, "", root);
@@ -76,6 +75,17 @@ TEST_F(AuthoringGuide, ItsCourseBuildsAndItsLessonRunsToTheEnd) {
   const ProgramRun menu =
       run_velmar({"--headless", "--member=menu", "--keys=algebra.keys", "algebra.dat", "users.bkm", "."}, "", root);
   EXPECT_EQ(menu.exit_code, 0) << menu.err;
+
+  // The whole course with a new class list: a new student signs on, takes
+  // the lesson and leaves with the bookmark stored (01-00-00, one activity).
+  ASSERT_EQ(run_velmar_author({"users", "new", "users.bkm", "Ms Smith"}, "", root).exit_code, 0);
+  const ProgramRun course =
+      run_velmar({"--headless", "--keys=course.keys", "algebra.dat", "users.bkm", "."}, "", root);
+  EXPECT_EQ(course.exit_code, 255) << course.err;
+  const std::string list = read_host_file("users.bkm");
+  ASSERT_EQ(list.size(), 1020u);
+  EXPECT_EQ(list.substr(16, 15), std::string("ANN\0\0\0\0\0\0\0\0\0\x01\x00\x00", 15));
+  EXPECT_EQ(list.substr(31, 2), std::string("\x01\x00", 2));
 }
 
 TEST_F(AuthoringGuide, ItsTableNamesEveryInstruction) {

@@ -33,6 +33,9 @@ TEST_P(ExitScreen, ShowsWhatTheRunLeftAndWaits) {
   std::copy(c.name.begin(), c.name.end(), CurrentUser.name.begin());
   InCalculator = true;  // a fatal error may strike inside the calculator
   open_window(PopupWindow);
+  // The colours sign-on leaves the main window with.
+  set_foreground(MainWindow.context, 0);
+  set_background(MainWindow.context, 1);
   type_keys(c.keys);
   EXPECT_EQ(run([&] { show_exit_screen(c.result); }), ReturnedNormally);
   EXPECT_EQ(messages, c.messages);
@@ -56,6 +59,9 @@ TEST_P(ExitScreen, ShowsWhatTheRunLeftAndWaits) {
   EXPECT_EQ(text_at(frame, "    the activity following the last", ExitTextLeft, 98, 3, 0), c.reminder);
   EXPECT_EQ(text_at(frame, "    one you completed.", ExitTextLeft, 88, 3, 0), c.reminder);
   EXPECT_EQ(text_at(frame, "Press ", 124, 68, 3, 0), c.reminder);
+  // The screen is cleared in colour 0, the background's blue.
+  EXPECT_EQ(pixel_at(frame, 5, 30), 0);
+  EXPECT_EQ(pixel_at(frame, 310, 170), 0);
   if (c.reminder) {
     // The box's frame, and the band the name stands on.
     EXPECT_EQ(pixel_at(frame, ExitBoxLeft, 100), 3);
