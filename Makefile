@@ -99,6 +99,8 @@ bench: deps bench-peers
 	  echo "The solving and matrix comparison with SymPy and Maxima could not run."
 	python3 bench/compare_graph.py $(BENCH_BUILD)/bench/velmar_bench
 	python3 bench/compare_sympy.py --judge $(BENCH_BUILD)/bench/velmar_bench
+	python3 bench/compare_sqlite.py $(BENCH_BUILD)/bench/velmar_bench
+	python3 bench/course_bench.py $(BENCH_BUILD)/velmar $(BENCH_BUILD)/velmar-author
 	node bench/web_latency.mjs $(BENCH_BUILD)/velmar
 
 clean:

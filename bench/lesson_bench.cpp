@@ -1,7 +1,8 @@
 // Costs of lesson code: a typical page (20 text lines with escapes, 5
 // forms, a printed 3-column value table) from INTERPRET to its return; the
 // start of a 20 KB member (the settings, the load through the file layer,
-// the decoding) to its first key read; and the judging of a typed answer
+// the decoding) to its first key read, and a start of the member already
+// loaded (the resets alone); and the judging of a typed answer
 // (the line parsed as the answer box parses it, then the rules of the
 // authoring guide's question) over bench/answers.txt.
 #include <benchmark/benchmark.h>
@@ -114,24 +115,33 @@ Bytes large_member() {
   return assembled(source);
 }
 
-void BM_MemberStart(benchmark::State& state) {
-  const Bytes member = large_member();
+// A lesson data file of `members` under /tmp, with the tree of their
+// bytes; empty when one does not fit the load area or no file is made.
+std::string scratch_lesson_file(const std::vector<std::pair<std::string, Bytes>>& members) {
   ByteCounts counts{};
-  count_bytes(member, counts);
+  for (const auto& [name, bytes] : members) count_bytes(bytes, counts);
   const HuffmanCode code = build_huffman_code(counts);
-  const Bytes compressed = compress_member(code, member);
-  if (member.empty() || compressed.size() > static_cast<std::size_t>(MemberAreaSize)) {
-    state.SkipWithError("the member does not fit the load area");
-    return;
+  std::vector<BuiltMember> built = {{"huffman", code.tree}};
+  for (const auto& [name, bytes] : members) {
+    built.push_back({name, compress_member(code, bytes)});
+    if (bytes.empty() || built.back().bytes.size() > static_cast<std::size_t>(MemberAreaSize)) return {};
   }
   char path[] = "/tmp/velmar-bench-XXXXXX";
   const int descriptor = mkstemp(path);
-  const Bytes file = lay_out_lesson_file({{"huffman", code.tree}, {"big", compressed}});
-  if (descriptor < 0 || write(descriptor, file.data(), file.size()) != static_cast<ssize_t>(file.size())) {
-    state.SkipWithError("no scratch file");
+  if (descriptor < 0) return {};
+  const Bytes file = lay_out_lesson_file(built);
+  const bool written = write(descriptor, file.data(), file.size()) == static_cast<ssize_t>(file.size());
+  close(descriptor);
+  return written ? path : "";
+}
+
+void BM_MemberStart(benchmark::State& state) {
+  const Bytes member = large_member();
+  const std::string path = scratch_lesson_file({{"big", member}});
+  if (path.empty()) {
+    state.SkipWithError("the member does not fit the load area");
     return;
   }
-  close(descriptor);
   start_system(path);
   for (auto _ : state) {
     CurrentMemberName.fill('\0');
@@ -143,10 +153,26 @@ void BM_MemberStart(benchmark::State& state) {
     }
   }
   state.counters["decoded bytes"] = static_cast<double>(member.size());
-  state.counters["compressed bytes"] = static_cast<double>(compressed.size());
-  unlink(path);
+  unlink(path.c_str());
 }
 BENCHMARK(BM_MemberStart)->Unit(benchmark::kMicrosecond);
+
+// A start of the member already in LessonSegment, as the course starts
+// "menu" again for each of its screens: every reset of a member start, no
+// load; the member returns at once.
+void BM_MemberStartSameMember(benchmark::State& state) {
+  const std::string path = scratch_lesson_file({{"menu", assembled("return\n")}});
+  if (path.empty()) {
+    state.SkipWithError("no scratch file");
+    return;
+  }
+  start_system(path);
+  CurrentMemberName.fill('\0');
+  load_and_run_member("menu");
+  for (auto _ : state) load_and_run_member("menu");
+  unlink(path.c_str());
+}
+BENCHMARK(BM_MemberStartSameMember)->Unit(benchmark::kMicrosecond);
 
 struct JudgedAnswer {
   std::string typed, expected;
