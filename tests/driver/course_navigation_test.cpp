@@ -108,11 +108,46 @@ TEST_F(Navigation, AHelpPageLeavesNoMemberNameStandingForItsBytes) {
   }
 }
 
+// The fixture's file with its course table made of `table`.
+std::string course_with_table(const std::vector<Activity>& table) {
+  std::string file = fixture_course();
+  const Bytes fixture_table = contents_bytes(TestCourse);
+  const std::size_t at = file.find(std::string(fixture_table.begin(), fixture_table.begin() + 40));
+  const Bytes contents = contents_bytes(table);
+  if (at != std::string::npos) file.replace(at, contents.size(), std::string(contents.begin(), contents.end()));
+  return file;
+}
+
+TEST_F(Navigation, AChoiceWithoutARecordBringsItsMenuBack) {
+  // No record for 2-2-2: Part b on the level-3 menu leads nowhere, and the
+  // level-3 menu comes back, where Part a starts alg2a.
+  write_host_file(LessonFile, course_with_table({TestCourse[0], TestCourse[1], TestCourse[2]}));
+  write_bytes(ListFile, user_list_bytes("SMITH", {}, {{1, "ANN", 2, 1, 0, 1}}));
+  type_keys("{Enter}ann{Enter}{Enter}{F4}y{Down}{Enter}" + Look + "{Up}{Enter}" + Look);
+  EXPECT_EQ(run(run_course), ScriptRanOut);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_FALSE(find_text(frames[0].data(), "LEVEL 3", 0).empty());
+  EXPECT_FALSE(find_text(frames[1].data(), "alg2a", 0).empty());
+}
+
+TEST_F(Navigation, AMenuWithoutAChoiceGivesWayToTheMenuAbove) {
+  // An activity at 3-0-5 (no level-2 item, a level-3 item): MENU there goes
+  // to the level-3 menu under level-2 item 0, which offers nothing, then to
+  // the level-2 menu under item 3, which the menu member does not draw
+  // either, and so to the level-1 menu, which reads a key. Coming back to
+  // the empty level-3 menu instead would loop without reading one.
+  write_host_file(LessonFile, course_with_table({TestCourse[2], {1, 3, 0, 5, "alg1"}}));
+  write_bytes(ListFile, user_list_bytes("SMITH", {}, {{1, "ANN", 2, 2, 1, 1}}));
+  type_keys("{Enter}ann{Enter}{Enter}{F4}y" + Look);
+  EXPECT_EQ(run(run_course), ScriptRanOut);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_FALSE(find_text(frames[0].data(), "LEVEL 1", 0).empty());
+}
+
 // Random course tables over the fixture's members (and a missing one),
 // random bookmarks and random keys: every run ends in a way a run may end,
 // and CurrentActivity never leaves the table.
 TEST_F(Navigation, RandomCoursesBookmarksAndKeysStayInsideTheTable) {
-  const std::string course = fixture_course();
   const std::string names[] = {"intro", "alg1", "alg2a", "alg2b", "menu", "gone"};
   const std::string keys[] = {"{Enter}", "{Down}", "{Up}", "{F4}", "y", "n", "{F2}", "{F3}", "{PgDn}", " "};
   std::mt19937 random(1807);
@@ -124,14 +159,7 @@ TEST_F(Navigation, RandomCoursesBookmarksAndKeysStayInsideTheTable) {
                        static_cast<std::uint8_t>(random() % 3), static_cast<std::uint8_t>(random() % 3),
                        names[random() % 6], static_cast<std::uint8_t>(random() % 4)});
     }
-    // The fixture's file with its "contents" bytes replaced in place.
-    std::string file = course;
-    const Bytes fixture_table = contents_bytes(TestCourse);
-    const std::size_t at = file.find(std::string(fixture_table.begin(), fixture_table.begin() + 40));
-    ASSERT_NE(at, std::string::npos);
-    const Bytes contents = contents_bytes(table);
-    file.replace(at, contents.size(), std::string(contents.begin(), contents.end()));
-    write_host_file(LessonFile, file);
+    write_host_file(LessonFile, course_with_table(table));
     write_bytes(ListFile, user_list_bytes("SMITH", {}, {{1, "ANN", static_cast<std::uint8_t>(random() % 4),
                                                         static_cast<std::uint8_t>(random() % 3),
                                                         static_cast<std::uint8_t>(random() % 3), 0, 0,

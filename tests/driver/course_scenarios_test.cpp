@@ -170,6 +170,24 @@ INSTANTIATE_TEST_SUITE_P(
                  255,
                  {{1, "ANN LEE", 1, 0, 0, 1, 5}},
                  {{"greeting", "BACK"}, {"activity", "alg1"}, {"activity", "LEVEL", -1, -1, 0, AnyGround, -1, false}}},
+        Scenario{"BACK in a greeting ends it as its Enter would",
+                 {{1, "ANN LEE", 1, 0, 0, 1, 5}},
+                 {},
+                 {},
+                 "",
+                 "{Enter}ann lee{Enter}{F2}{snap activity}" + Exit,
+                 255,
+                 {{1, "ANN LEE", 1, 0, 0, 1, 5}},
+                 {{"activity", "alg1"}}},
+        Scenario{"EXIT at the question shows no reminder of a name not in the list",
+                 {{1, "ANN"}},
+                 {},
+                 {},
+                 "",
+                 "{Enter}eve{Enter}{Esc}y",
+                 255,
+                 {{1, "ANN"}},
+                 {}},
         Scenario{"an assigned activity runs itself and its flag is cleared",
                  {{1, "ANN", 2, 2, 1, 3, 100, 1}},
                  {},
@@ -383,6 +401,27 @@ TEST_F(CourseRun, TheNewClassListAndTheFirstRunsGiveTheirBytes) {
     EXPECT_NE(run.err.find("class.bkm"), std::string::npos) << run.err;
     EXPECT_EQ(read_host_file("class.bkm"), bad);
   }
+}
+
+// A course whose level-1 menu records no item: after its one activity the
+// course would come back to a menu without a choice for ever; it ends with
+// 106 instead.
+TEST_F(CourseRun, ALevelOneMenuWithoutAChoiceEndsTheRunWith106) {
+  const std::string fixture = std::string(VELMAR_TEST_DATA) + "/course";
+  make_directory("c");
+  make_directory("c/lessons");
+  make_directory("c/pictures");
+  for (const char* picture : {"title.pic", "STOPSIGN.pic"}) {
+    write_host_file(std::string("c/pictures/") + picture, file_text(fixture + "/pictures/" + picture));
+  }
+  write_host_file("c/contents.txt", "course T2\nactivity levels=1 member=intro\n");
+  write_host_file("c/lessons/menu.les", "entries 2 level1\nreturn\nlevel1:\nclear-screen\nreturn\n");
+  write_host_file("c/lessons/intro.les", "return\n");
+  ASSERT_EQ(run_velmar_author({"build", "c", "-o", "course.dat"}, "", root).exit_code, 0);
+  const Bytes before = user_list_bytes("SMITH", {}, {});
+  write_host_file("class.bkm", std::string(before.begin(), before.end()));
+  // The name, Yes, then the fatal message's Enter and the exit screen's.
+  EXPECT_EQ(play("{Enter}eve{Enter}y{Enter}{Enter}").exit_code, 106);
 }
 
 TEST_F(CourseRun, AFatalErrorAfterSignOnShowsTheReminderAndTheMessage) {
