@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "author/lesson_assembler.h"
-#include "lessons/course_table.h"
+#include "support/course_table_bytes.h"
 #include "support/test_names.h"
 
 namespace {
@@ -51,15 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A course table from (b1, b2, b3) records.
 std::vector<std::uint8_t> table_of(const std::vector<std::array<int, 3>>& levels) {
-  std::vector<std::uint8_t> table(ContentsSize, 0);
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    std::uint8_t* r = table.data() + CourseIdentifierSize + i * ActivityRecordSize;
-    r[0] = 1;
-    for (int k = 0; k < 3; ++k) r[1 + k] = static_cast<std::uint8_t>(levels[i][static_cast<std::size_t>(k)]);
-    r[4] = 'a';
-    r[13] = 1;
+  std::vector<CourseRecord> records;
+  for (const auto& [b1, b2, b3] : levels) {
+    records.push_back({1, static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2), static_cast<std::uint8_t>(b3), "a"});
   }
-  return table;
+  return course_table_bytes("C", records);
 }
 
 struct TreeCase {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 
+#include "support/course_table_bytes.h"
 #include "support/run_program.h"
 #include "support/temp_directory.h"
 #include "support/test_names.h"
@@ -15,24 +16,10 @@
 namespace {
 
 // A table from records given as (kind, b1, b2, b3, name, step).
-struct Record {
-  std::uint8_t kind, b1, b2, b3;
-  std::string name;
-  std::uint8_t step;
-};
-CourseTableBytes table_of(const std::string& identifier, const std::vector<Record>& records) {
-  CourseTableBytes table{};
-  std::copy(identifier.begin(), identifier.end(), table.begin());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::uint8_t* r = table.data() + CourseIdentifierSize + i * ActivityRecordSize;
-    const Record& record = records[i];
-    r[0] = record.kind;
-    r[1] = record.b1;
-    r[2] = record.b2;
-    r[3] = record.b3;
-    std::copy(record.name.begin(), record.name.end(), r + ActivityNameOffset);
-    r[13] = record.step;
-  }
+CourseTableBytes table_of(const std::string& identifier, const std::vector<CourseRecord>& records) {
+  const std::vector<std::uint8_t> bytes = course_table_bytes(identifier, records);
+  CourseTableBytes table;
+  std::copy(bytes.begin(), bytes.end(), table.begin());
   return table;
 }
 

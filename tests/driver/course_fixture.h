@@ -5,8 +5,6 @@
 // piece of the driver that reports how it ended.
 #pragma once
 
-#include <dirent.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +44,7 @@
 #include "screen/keyboard.h"
 #include "screen/sound.h"
 #include "screen/windows.h"
+#include "support/course_table_bytes.h"
 #include "support/frame_probe.h"
 #include "support/temp_directory.h"
 
@@ -105,29 +104,9 @@ inline Bytes user_list_bytes(const std::string& teacher, ListOptions options, co
   return Bytes(file.begin(), file.end());
 }
 
-// One activity record: kind, the levels, the member, the step.
-struct Activity {
-  std::uint8_t kind, b1, b2, b3;
-  std::string name;
-  std::uint8_t step = 1;
-};
-// A "contents" member: identifier "T1" and the records; the rest zero.
-inline Bytes contents_bytes(const std::vector<Activity>& activities) {
-  Bytes table(ContentsSize, 0);
-  table[0] = 'T';
-  table[1] = '1';
-  for (std::size_t i = 0; i < activities.size(); ++i) {
-    std::uint8_t* record = table.data() + CourseIdentifierSize + i * ActivityRecordSize;
-    const Activity& a = activities[i];
-    record[0] = a.kind;
-    record[1] = a.b1;
-    record[2] = a.b2;
-    record[3] = a.b3;
-    std::copy(a.name.begin(), a.name.end(), record + ActivityNameOffset);
-    record[13] = a.step;
-  }
-  return table;
-}
+// One activity record, and a "contents" member of identifier "T1".
+using Activity = CourseRecord;
+inline Bytes contents_bytes(const std::vector<Activity>& activities) { return course_table_bytes("T1", activities); }
 
 // The course of the tests: 1-0-0 intro, 2-1-0 alg1, 2-2-1 alg2a, 2-2-2 alg2b.
 inline const std::vector<Activity> TestCourse = {
@@ -147,6 +126,9 @@ inline void PrintTo(const Outcome& o, std::ostream* os) {
 inline constexpr Outcome ReturnedNormally = {Ended::Returned, 0};
 inline Outcome fatal(int value) { return {Ended::Fatal, value}; }
 inline constexpr Outcome ScriptRanOut = {Ended::ScriptRanOut, 240};
+
+// The fixture course as the build made it.
+inline std::string fixture_course_file() { return whole_file(std::string(VELMAR_TEST_COURSES) + "/course.dat"); }
 
 // A lesson data file: "VL" 01 00, the directory at 12 with its end entry,
 // the members back to back after it.
@@ -268,18 +250,7 @@ class CourseTest : public TempDirectoryTest {
   }
 
   // The names of the files in the directory, sorted.
-  std::vector<std::string> directory_names() {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(root.c_str())) {
-      while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> directory_names() { return names_in_directory(root); }
 };
 
 }  // namespace course_test

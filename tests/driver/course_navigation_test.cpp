@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "driver/course_fixture.h"
 #include "driver/member_start.h"
@@ -37,18 +35,12 @@ void record_look() {
 
 const std::string Look = "{F10}{Ctrl+Break}";
 
-std::string fixture_course() {
-  std::ifstream in(std::string(VELMAR_TEST_COURSES) + "/course.dat", std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class Navigation : public CourseTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(CourseTest::SetUp());
-    write_host_file(LessonFile, fixture_course());
+    write_host_file(LessonFile, fixture_course_file());
     CurrentMemberName.fill('\0');
     host_file_calls.open = counting_open;
     ctrl_break_handler = record_look;
@@ -110,7 +102,7 @@ TEST_F(Navigation, AHelpPageLeavesNoMemberNameStandingForItsBytes) {
 
 // The fixture's file with its course table made of `table`.
 std::string course_with_table(const std::vector<Activity>& table) {
-  std::string file = fixture_course();
+  std::string file = fixture_course_file();
   const Bytes fixture_table = contents_bytes(TestCourse);
   const std::size_t at = file.find(std::string(fixture_table.begin(), fixture_table.begin() + 40));
   const Bytes contents = contents_bytes(table);

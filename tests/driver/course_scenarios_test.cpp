@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "driver/course_fixture.h"
 #include "support/frame_probe.h"
@@ -17,6 +15,7 @@
 namespace {
 
 using course_test::Bytes;
+using course_test::fixture_course_file;
 using course_test::ListOptions;
 using course_test::Student;
 using course_test::user_list_bytes;
@@ -25,18 +24,12 @@ using course_test::user_list_bytes;
 // y 130, item 2 at y 110, each a box at x 0.
 constexpr int ItemTops[] = {150, 130, 110};
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class CourseRun : public TempDirectoryTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(TempDirectoryTest::SetUp());
-    const std::string course = file_text(std::string(VELMAR_TEST_COURSES) + "/course.dat");
+    const std::string course = fixture_course_file();
     ASSERT_FALSE(course.empty()) << "the fixture course is built with the tests";
     write_host_file("course.dat", course);
     make_directory("defers");
@@ -412,7 +405,7 @@ TEST_F(CourseRun, ALevelOneMenuWithoutAChoiceEndsTheRunWith106) {
   make_directory("c/lessons");
   make_directory("c/pictures");
   for (const char* picture : {"title.pic", "STOPSIGN.pic"}) {
-    write_host_file(std::string("c/pictures/") + picture, file_text(fixture + "/pictures/" + picture));
+    write_host_file(std::string("c/pictures/") + picture, whole_file(fixture + "/pictures/" + picture));
   }
   write_host_file("c/contents.txt", "course T2\nactivity levels=1 member=intro\n");
   write_host_file("c/lessons/menu.les", "entries 2 level1\nreturn\nlevel1:\nclear-screen\nreturn\n");

@@ -3,7 +3,6 @@
 // in a scratch directory of their own.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <algorithm>
 #include <fstream>
@@ -25,18 +24,6 @@ std::string data_file(const std::string& name) {
 }
 
 // The names in a directory, sorted, without . and ..
-std::vector<std::string> directory_names(const std::string& path) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The input lines joined with their line ends.
 std::string lines(std::initializer_list<const char*> typed) {
@@ -84,7 +71,7 @@ TEST_P(DefersRun, PrintsExactlyItsLines) {
   const ProgramRun run = batch(GetParam().input);
   EXPECT_EQ(run.out, GetParam().output);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(directory_names(root).empty());
+  EXPECT_TRUE(names_in_directory(root).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +106,7 @@ TEST_F(DefersBatch, SavingAskedBeforeOverwritingThenLoadingAndRefusing) {
                                 "SAVE T1", "Y", "SAVE T1", "N"}));
   EXPECT_EQ(run.out, lines({"= 5", "= 5+1", "= 6", "= 6#", "? Overwrite?", "? Overwrite?"}));
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(directory_names(root), std::vector<std::string>{"T1.SM"});
+  EXPECT_EQ(names_in_directory(root), std::vector<std::string>{"T1.SM"});
   EXPECT_EQ(read_host_file("T1.SM"), SavedT1);
 
   run = batch(lines({"LOAD T1", "5", "RUN D", "RUN P"}));
@@ -140,7 +127,7 @@ TEST_F(DefersBatch, FileNamesAreCheckedBeforeAnythingIsWritten) {
   EXPECT_EQ(run.out, lines({"= 5", "! No defers to save.", "! Cannot find that file.", "! File name is incorrect.",
                             "= 5+1", "! File name is incorrect.", "! Use a file name.", "! File name is incorrect."}));
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(directory_names(root), std::vector<std::string>{"MY.SM"});
+  EXPECT_EQ(names_in_directory(root), std::vector<std::string>{"MY.SM"});
   EXPECT_EQ(read_host_file("MY.SM"), "(DEF_DEFER \"D\" '(\r\n\"ADD 1\"\r\n))\n\r\n\r");
 }
 
@@ -149,7 +136,7 @@ TEST_F(DefersBatch, DeviceNamesCannotBeSavedTo) {
   const ProgramRun run = batch(lines({"DEFER D", "ADD 1", "STOP", "SAVE NUL", "SAVE CON", "SAVE prn.x"}));
   EXPECT_EQ(run.out, lines({"= 0+1", "! Could not open file.", "! Could not open file.", "! Could not open file.",
                             "? Want to save defers?"}));
-  EXPECT_TRUE(directory_names(root).empty());
+  EXPECT_TRUE(names_in_directory(root).empty());
 }
 
 // In a calculator-only run a defer file is no program disk: once it is

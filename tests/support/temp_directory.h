@@ -4,16 +4,42 @@
 // them back.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+// The whole of the file at `path`; empty when it is missing.
+inline std::string whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The names of the entries of the directory at `path` (not . and ..),
+// sorted; none when it cannot be read.
+inline std::vector<std::string> names_in_directory(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class TempDirectoryTest : public ::testing::Test {
  protected:
@@ -40,12 +66,7 @@ class TempDirectoryTest : public ::testing::Test {
   }
 
   // The whole of the file at `path` inside the directory; empty when missing.
-  std::string read_host_file(const std::string& path) {
-    std::ifstream in(root + "/" + path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string read_host_file(const std::string& path) { return whole_file(root + "/" + path); }
 
   // Makes the directory `path` inside the directory.
   void make_directory(const std::string& path) { ASSERT_EQ(mkdir((root + "/" + path).c_str(), 0755), 0); }
