@@ -184,7 +184,8 @@ void check_contents(Checker& checker, int entry, const std::string& where, std::
       checker.add(entry, where, true,
                   text_of("record %d names \"%s\", which finds no compressed member", i + 1, printable_name(name).c_str()));
     }
-  }  // What the records need of the tables "menu" fills: warnings, as for
+  }
+  // What the records need of the tables "menu" fills: warnings, as for
   // lesson code, since the file itself is sound.
   if (find_member(checker.reader, MenuMemberName).result != Lookup::Found) return;
   const LoadOutcome menu = load_compressed_from(checker.reader, MenuMemberName, decoding_destination());

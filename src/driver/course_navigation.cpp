@@ -5,6 +5,7 @@
 #include "driver/course_records.h"
 #include "driver/member_start.h"
 #include "driver/menu_restart.h"
+#include "driver/program_state.h"
 #include "driver/sign_on.h"
 #include "driver/user_list.h"
 #include "lessons/help_members.h"
@@ -19,7 +20,6 @@
 #include "platform/unwind.h"
 #include "screen/frame_buffer.h"
 #include "screen/windows.h"
-#include "driver/program_state.h"
 
 namespace {
 
