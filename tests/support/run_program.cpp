@@ -118,6 +118,12 @@ ProgramRun run_velmar_author(const std::vector<std::string>& args, const std::st
   return run_child(VELMAR_AUTHOR_BINARY, argv, input, cwd);
 }
 
+ProgramRun run_velmar_log(const std::vector<std::string>& args, const std::string& input, const std::string& cwd) {
+  std::vector<std::string> argv = {VELMAR_LOG_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_child(VELMAR_LOG_BINARY, argv, input, cwd);
+}
+
 ProgramRun run_shell(const std::string& command, const std::string& input) {
   return run_child("/bin/sh", {"sh", "-c", command}, input, "");
 }

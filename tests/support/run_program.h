@@ -27,6 +27,9 @@ ProgramRun run_velmar(const std::vector<std::string>& args, const std::string& i
 // The same for VELMAR_AUTHOR_BINARY, the authoring tool.
 ProgramRun run_velmar_author(const std::vector<std::string>& args, const std::string& input = "",
                              const std::string& cwd = "");
+// The same for VELMAR_LOG_BINARY, the class-log reports.
+ProgramRun run_velmar_log(const std::vector<std::string>& args, const std::string& input = "",
+                          const std::string& cwd = "");
 
 // Runs `command` with /bin/sh -c, with no display in its environment,
 // feeding `input`; the same bounds hold.
