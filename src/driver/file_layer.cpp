@@ -198,6 +198,11 @@ std::int32_t file_seek(int handle, std::int32_t offset, int whence) {
   return result_of(dos_seek(handle, offset, whence));
 }
 
+int file_set_size(int handle, std::int32_t size) {
+  LastDosError = 0;
+  return result_of(dos_set_size(handle, size));
+}
+
 int file_close(int handle) {
   LastDosError = 0;
   return result_of(dos_close(handle));

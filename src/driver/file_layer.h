@@ -72,6 +72,8 @@ int file_write(int handle, const void* buffer, int count);
 // Moves the file position (whence 0 from the start, 1 from the current
 // position, 2 from the end); answers the new position or -1.
 std::int32_t file_seek(int handle, std::int32_t offset, int whence);
+// Makes the file `size` bytes long, cutting off the rest; answers 0 or -1.
+int file_set_size(int handle, std::int32_t size);
 // Closes a handle; answers 0, or -1 for a handle that was not open.
 int file_close(int handle);
 

@@ -375,6 +375,16 @@ DosAnswer dos_seek(int handle, std::int32_t offset, int whence) {
   return success(static_cast<std::int32_t>(position));
 }
 
+DosAnswer dos_set_size(int handle, std::int32_t size) {
+  int fd = descriptor_of(handle);
+  if (fd < 0) return failure(dos_error::InvalidHandle);
+  if (size < 0) return failure(dos_error::InvalidFunction);
+  for (;;) {
+    if (::ftruncate(fd, size) == 0) return success(0);
+    if (errno != EINTR) return failure(dos_error_for_errno(errno));
+  }
+}
+
 DosAnswer dos_close(int handle) {
   int fd = descriptor_of(handle);
   if (fd < 0) return failure(dos_error::InvalidHandle);

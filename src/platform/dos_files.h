@@ -59,6 +59,10 @@ DosAnswer dos_write(int handle, const void* buffer, int count);
 // Moves the file position (whence 0 from the start, 1 from the current
 // position, 2 from the end); answers the new position.
 DosAnswer dos_seek(int handle, std::int32_t offset, int whence);
+// Makes the file `size` bytes long, cutting off what lies beyond (the
+// length DOS sets by a write of 0 bytes at that position); the file
+// position is left where it was.
+DosAnswer dos_set_size(int handle, std::int32_t size);
 DosAnswer dos_close(int handle);
 DosAnswer dos_delete(const char* name);
 DosAnswer dos_rename(const char* from, const char* to);

@@ -31,14 +31,15 @@ bool probe_printer() {
 }
 
 // Sends byte by byte and stops at the first failure, reporting it once.
-void print_string(const char* text) {
-  if (!PrinterReady) return;
+bool print_string(const char* text) {
+  if (!PrinterReady) return false;
   for (const char* p = text; *p != '\0'; ++p) {
     auto byte = static_cast<std::uint8_t>(*p);
     bool sent = byte == '\n' ? send_byte('\r') && send_byte('\n') : send_byte(byte);
     if (!sent) {
       callouts.show_message(PrinterProblemMessage);
-      return;
+      return false;
     }
   }
+  return true;
 }

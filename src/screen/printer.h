@@ -12,5 +12,7 @@ bool probe_printer();
 
 // Prints NUL-terminated bytes when the printer is ready, a line feed as
 // carriage return and line feed. A time-out, I/O error, paper end or lost
-// selection stops the printing and shows message 213.
-void print_string(const char* text);
+// selection stops the printing and shows message 213. Answers whether every
+// byte was printed (false when the printer is not ready), so that a caller
+// printing a report in parts stops at the first failure.
+bool print_string(const char* text);

@@ -60,15 +60,16 @@ TEST_F(PrinterTest, ProbeFindsAReadyPrinterAndSendsNothing) {
 
 TEST_F(PrinterTest, ProbeWithoutPrinterIsNotReady) {
   EXPECT_FALSE(probe_printer());
-  print_string("lost");
+  EXPECT_FALSE(print_string("lost"));
   EXPECT_TRUE(Messages.empty()) << "nothing is printed, and nothing reported, when not ready";
 }
 
 TEST_F(PrinterTest, LineFeedIsSentAsCarriageReturnAndLineFeed) {
   connect();
   probe_printer();
-  print_string("A\nB");
-  print_string("\n\n");
+  EXPECT_TRUE(print_string("A\nB"));
+  EXPECT_TRUE(print_string("\n\n"));
+  EXPECT_TRUE(print_string(""));
   EXPECT_EQ(printed(), "A\r\nB\r\n\r\n");
   EXPECT_TRUE(Messages.empty());
 }
@@ -76,9 +77,18 @@ TEST_F(PrinterTest, LineFeedIsSentAsCarriageReturnAndLineFeed) {
 TEST_F(PrinterTest, FailureStopsThePrintingAndShowsMessage213) {
   connect(3);
   probe_printer();
-  print_string("ABCDEFG");
+  EXPECT_FALSE(print_string("ABCDEFG"));
   EXPECT_EQ(Messages, std::vector<int>{213});
   const std::string text = printed();
   EXPECT_EQ(text.substr(0, 3), "ABC");
   EXPECT_LE(text.size(), 4u);
+}
+
+TEST_F(PrinterTest, FailureWithinALineEndIsReportedOnce) {
+  // The failure falls between the carriage return and the line feed.
+  connect(2);
+  probe_printer();
+  EXPECT_FALSE(print_string("A\nB"));
+  EXPECT_EQ(Messages, std::vector<int>{213});
+  EXPECT_EQ(printed(), "A\r");
 }
