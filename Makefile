@@ -83,7 +83,7 @@ test: test-plain test-asan
 
 # What only `make bench` needs: the peers the comparisons run beside VELMAR,
 # and GNU time for the batch figures' peak memory.
-BENCH_PEER_PACKAGES = maxima python3-sympy python3-numpy time
+BENCH_PEER_PACKAGES = maxima python3-sympy python3-numpy time python3-pandas
 
 bench-peers:
 	-@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PEER_PACKAGES)"
@@ -102,6 +102,8 @@ bench: deps bench-peers
 	python3 bench/compare_sqlite.py $(BENCH_BUILD)/bench/velmar_bench
 	python3 bench/course_bench.py $(BENCH_BUILD)/velmar $(BENCH_BUILD)/velmar-author
 	node bench/web_latency.mjs $(BENCH_BUILD)/velmar
+	/usr/bin/python3 bench/compare_pandas.py $(BENCH_BUILD)/velmar-log || \
+	  echo "The class-log comparison with pandas could not run."
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
