@@ -53,3 +53,7 @@ std::string bookmark_text(const ClassLogRecord& record) {
   std::snprintf(text, sizeof text, "%02d-%02d-%02d", record.b1, record.b2, record.b3);
   return text;
 }
+
+std::array<long long, RecordFigureCount> record_figures(const ClassLogRecord& record) {
+  return {record.right, record.wrong, record.percent, record.help, record.skip, record.back, record.minutes};
+}

@@ -8,6 +8,7 @@
 // student and are read in the order given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,3 +68,8 @@ std::string_view activity_of(const CourseNames& course, std::uint16_t b1, std::u
 
 // The bookmark as the teacher's screens show it: "%02d-%02d-%02d".
 std::string bookmark_text(const ClassLogRecord& record);
+
+// The figures of a record in the order of the columns after the bookmark:
+// right, wrong, percent, help, skip, back, minutes.
+inline constexpr int RecordFigureCount = 7;
+std::array<long long, RecordFigureCount> record_figures(const ClassLogRecord& record);

@@ -27,10 +27,7 @@ void append_row(std::string& out, std::string_view student, std::size_t number, 
   append_number(out, record.b2, 2);
   out += '-';
   append_number(out, record.b3, 2);
-  for (const long long value : {static_cast<long long>(record.right), static_cast<long long>(record.wrong),
-                                static_cast<long long>(record.percent), static_cast<long long>(record.help),
-                                static_cast<long long>(record.skip), static_cast<long long>(record.back),
-                                static_cast<long long>(record.minutes)}) {
+  for (const long long value : record_figures(record)) {
     out += ',';
     append_number(out, value);
   }

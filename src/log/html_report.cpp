@@ -178,10 +178,7 @@ void append_record_table(std::string& out, const StudentLogs& student, const Cou
       append_number(out, static_cast<long long>(++number));
       out += "</td><td>" + bookmark_text(record) + "</td>";
       if (course.given) append_element(out, "td", activity_of(course, record.b1, record.b2, record.b3));
-      for (const long long value : {static_cast<long long>(record.right), static_cast<long long>(record.wrong),
-                                    static_cast<long long>(record.percent), static_cast<long long>(record.help),
-                                    static_cast<long long>(record.skip), static_cast<long long>(record.back),
-                                    static_cast<long long>(record.minutes)}) {
+      for (const long long value : record_figures(record)) {
         out += "<td>";
         append_number(out, value);
         out += "</td>";
