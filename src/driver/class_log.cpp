@@ -2,9 +2,9 @@
 #include "driver/class_log.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "driver/file_layer.h"
+#include "lessons/operands.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -13,12 +13,9 @@ constexpr int MostRight = 32767;
 constexpr int SecondsPerMinute = 60;
 constexpr int MinutesPerHour = 60;
 
-// A real as a 16-bit integer: the fraction dropped, held to -32768 ..
-// 32767, NaN as 0.
-std::int16_t int16_of(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
-}
+// A real as a 16-bit integer, as lesson code takes one: the fraction
+// dropped, held to -32768 .. 32767, NaN as 0.
+std::int16_t int16_of(double value) { return static_cast<std::int16_t>(integer_from_real(value)); }
 
 std::int16_t clamp16(long value) { return static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L)); }
 

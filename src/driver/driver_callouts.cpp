@@ -3,14 +3,17 @@
 #include "driver/driver_callouts.h"
 
 #include "driver/calculator_callouts.h"
+#include "driver/editing_instructions.h"
 #include "driver/enter_wait.h"
 #include "driver/file_layer.h"
 #include "driver/program_state.h"
 #include "driver/course_navigation.h"
 #include "driver/menu_restart.h"
 #include "driver/message_box.h"
+#include "driver/score_report.h"
 #include "driver/sign_on.h"
 #include "lessons/hot_keys.h"
+#include "lessons/lesson_hooks.h"
 #include "lessons/lessons_natives.h"
 #include "platform/callouts.h"
 
@@ -49,6 +52,8 @@ void install_driver_callouts() {
   install_calculator_callouts();
   hot_key_hooks.menu_restart = menu_key_restart;
   hot_key_hooks.menu_restart_ready = menu_restart_ready;
+  hot_key_hooks.show_user_list_instructions = show_editing_instructions;
+  lesson_hooks.score_report = score_report;
   reset_teacher_hooks();
   install_course_hooks();
 }

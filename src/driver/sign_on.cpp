@@ -6,8 +6,8 @@
 
 #include "driver/course_records.h"
 #include "driver/line_editor.h"
-#include "driver/message_box.h"
 #include "driver/program_state.h"
+#include "driver/teacher_menu.h"
 #include "driver/user_list.h"
 #include "lessons/key_guides.h"
 #include "lessons/key_reader.h"
@@ -53,13 +53,6 @@ void write_in_colour(int ink, const char* text) {
   write_string(MainWindow.context, text);
   set_foreground(MainWindow.context, previous);
 }
-
-// The interim teacher's screens: a notice, then the name prompt again.
-bool teacher_menu_not_available(UserListImage&) {
-  show_message_box(TeacherMenuNotAvailable);
-  return false;
-}
-void user_list_editing_not_available(UserListImage&) { show_message_box(UserListEditingNotAvailable); }
 
 // Sign-on step 4 to 6: the title picture on the blue background until
 // Enter. Keys are read directly: every other key beeps and no hot key runs.
@@ -189,7 +182,7 @@ bool list_is_full(UserListImage& list, const char* name) {
 
 }  // namespace
 
-void reset_teacher_hooks() { teacher_hooks = {teacher_menu_not_available, user_list_editing_not_available}; }
+void reset_teacher_hooks() { teacher_hooks = {teacher_menu, make_room_in_list}; }
 
 void name_from_argument(const char* argument, char (&name)[NameBufferSize]) {
   std::memset(name, 0, sizeof name);

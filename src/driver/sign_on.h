@@ -13,9 +13,8 @@
 #include "lessons/user_list_format.h"
 #include "screen/windows.h"
 
-// The teacher's screens, which sign-on reaches through this one record.
-// The driver fills it with interim entries that say the screens are not
-// available yet; the teacher's side replaces them.
+// The teacher's screens, which sign-on reaches through this one record
+// (tests put their own entries in it).
 struct TeacherHooks {
   // The teacher menu over the user-list image that sign-on read. Answers
   // true when the teacher chose "Do a Lesson" (the menu has then set
@@ -29,12 +28,8 @@ struct TeacherHooks {
   void (*make_room_in_list)(UserListImage& list);
 };
 extern TeacherHooks teacher_hooks;
-// Puts the interim entries back.
+// Puts the teacher's screens back in the record.
 void reset_teacher_hooks();
-
-// The texts of the interim entries, shown in the message box.
-inline constexpr const char* TeacherMenuNotAvailable = "TEACHER MENU is not available yet.";
-inline constexpr const char* UserListEditingNotAvailable = "USER LIST editing is not available yet.";
 
 // The name box's character keys: the letters, the blank and the digits;
 // with the teacher-recovery option also Ctrl+T, the teacher key.
