@@ -16,6 +16,11 @@ UserRecord CurrentUser{};
 std::array<std::uint8_t, ContentsSize> ContentsTable{};
 int CurrentActivity = 0;
 
+void set_current_user_name(std::string_view name) {
+  CurrentUser.name.fill(0);
+  std::memcpy(CurrentUser.name.data(), name.data(), std::min(name.size(), CurrentUser.name.size() - 1));
+}
+
 namespace {
 
 // Record bytes: the kind, the three levels, the step.

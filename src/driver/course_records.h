@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lessons/course_table.h"
 
@@ -34,6 +35,8 @@ struct UserRecord {
 static_assert(sizeof(UserRecord) == 22);
 
 extern UserRecord CurrentUser;
+// Makes `name` (at most its first 10 characters) CurrentUser's name.
+void set_current_user_name(std::string_view name);
 
 // The member "contents" as read at sign-on: the 3-byte course identifier
 // and 125 activity records. A member shorter than the table leaves zero

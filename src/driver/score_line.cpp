@@ -14,17 +14,17 @@ constexpr int MostDigits = 2;
 struct Conversion {
   std::size_t end;  // one past its last character
   bool real;
-  std::string spec;  // "%" flags width precision and the letter, without 'l'
+  std::string directive;  // "%", the flags, width, precision and letter (no 'l')
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits at `at`, at most two of them; false when a third follows.
-bool read_digits(std::string_view format, std::size_t& at, std::string& spec) {
+bool read_digits(std::string_view format, std::size_t& at, std::string& directive) {
   int digits = 0;
   while (at < format.size() && is_digit(format[at])) {
     if (++digits > MostDigits) return false;
-    spec += format[at++];
+    directive += format[at++];
   }
   return true;
 }
@@ -35,16 +35,16 @@ bool read_digits(std::string_view format, std::size_t& at, std::string& spec) {
 Conversion read_conversion(std::string_view format, std::size_t start) {
   Conversion conversion{start + 1, false, "%"};
   std::size_t& at = conversion.end;
-  while (at < format.size() && Flags.find(format[at]) != std::string_view::npos) conversion.spec += format[at++];
-  bool bounded = read_digits(format, at, conversion.spec);
+  while (at < format.size() && Flags.find(format[at]) != std::string_view::npos) conversion.directive += format[at++];
+  bool bounded = read_digits(format, at, conversion.directive);
   if (bounded && at < format.size() && format[at] == '.') {
-    conversion.spec += format[at++];
-    bounded = read_digits(format, at, conversion.spec);
+    conversion.directive += format[at++];
+    bounded = read_digits(format, at, conversion.directive);
   }
   if (bounded && at < format.size() && format[at] == 'l') ++at;
   if (at >= format.size()) return conversion;
   conversion.real = bounded && RealConversions.find(format[at]) != std::string_view::npos;
-  conversion.spec += format[at++];
+  conversion.directive += format[at++];
   return conversion;
 }
 
@@ -68,7 +68,7 @@ std::string format_score_line(std::string_view format, const ScoreValues& values
     }
     const Conversion conversion = read_conversion(format, at);
     if (conversion.real && used < ScoreValueCount) {
-      std::snprintf(piece, sizeof piece, conversion.spec.c_str(), values[static_cast<std::size_t>(used++)]);
+      std::snprintf(piece, sizeof piece, conversion.directive.c_str(), values[static_cast<std::size_t>(used++)]);
       line += piece;
     } else {
       line += format.substr(at, conversion.end - at);

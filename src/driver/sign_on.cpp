@@ -7,6 +7,7 @@
 #include "driver/course_records.h"
 #include "driver/line_editor.h"
 #include "driver/program_state.h"
+#include "driver/screen_writing.h"
 #include "driver/teacher_menu.h"
 #include "driver/user_list.h"
 #include "lessons/key_guides.h"
@@ -40,12 +41,6 @@ constexpr int BoxPaper = 3;
 
 // The live keys while a sign-on screen is built: EXIT.
 constexpr std::uint16_t SignOnMaskHigh = 0x0100;
-
-// Writes `text` at (x, y) of the main window.
-void write_at(int x, int y, const char* text) {
-  move_cursor(MainWindow.context, x, y);
-  write_string(MainWindow.context, text);
-}
 
 // Writes `text` in colour `ink`, the colour put back afterwards.
 void write_in_colour(int ink, const char* text) {
@@ -87,16 +82,10 @@ void ask_for_name(char (&name)[NameBufferSize]) {
   input_box(NameBox, typing, false, name);
 }
 
-// Sets CurrentUser's name: a name sign-on has accepted.
-void accept_name(std::string_view name) {
-  CurrentUser.name.fill(0);
-  std::memcpy(CurrentUser.name.data(), name.data(), std::min(name.size(), std::size_t{NameLimit}));
-}
-
 // The teacher's way in: CurrentUser is the teacher until the menu comes
 // back without a lesson. True when sign-on is finished.
 bool enter_teacher_menu(UserListImage& list) {
-  accept_name(slot_name(list, TeacherSlot));
+  set_current_user_name(slot_name(list, TeacherSlot));
   if (teacher_hooks.teacher_menu(list)) return true;
   CurrentUser.name.fill(0);
   return false;
@@ -272,7 +261,7 @@ void sign_on() {
     } else if (typed == slot_name(list, TeacherSlot)) {
       signed_on = enter_teacher_menu(list);
     } else if (check_student(list, name)) {
-      accept_name(typed);
+      set_current_user_name(typed);
       signed_on = true;
     }
     if (signed_on) return;

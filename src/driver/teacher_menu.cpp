@@ -125,11 +125,6 @@ bool teacher_menu(UserListImage& list) {
   return lesson;
 }
 
-void set_current_user_name(std::string_view name) {
-  CurrentUser.name.fill(0);
-  std::memcpy(CurrentUser.name.data(), name.data(), std::min(name.size(), std::size_t{NameLimit}));
-}
-
 void print_user_list(const UserListImage& list) {
   clear_screen_with_title("PRINT USER LIST");
   write_at(MenuX, MenuY, PrintInstructions);

@@ -3,8 +3,6 @@
 // reaches through its teacher hooks.
 #pragma once
 
-#include <string_view>
-
 #include "lessons/user_list_format.h"
 
 // The TEACHER MENU over the user-list image sign-on read. Answers true
@@ -19,6 +17,3 @@ void print_user_list(const UserListImage& list);
 // A student facing a full list that students may erase from: the editing
 // instructions, then the editor, for erasing only.
 void make_room_in_list(UserListImage& list);
-
-// Makes `name` (at most 10 characters kept) CurrentUser's name.
-void set_current_user_name(std::string_view name);
