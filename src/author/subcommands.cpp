@@ -15,7 +15,7 @@ constexpr std::array<Subcommand, 12> Subcommands = {{
     {"list", "FILE.DAT", "lists the members: name, kind, offset, size, detail", run_list},
     {"extract", "FILE.DAT NAME [-o OUT]", "a member's bytes as stored", run_extract},
     {"decode", "FILE.DAT NAME [-o OUT]", "a compressed member's bytes, decoded", run_decode},
-    {"check", "FILE.DAT", "everything the system would refuse or could not reach", run_check},
+    {"check", "FILE.DAT [--coverage]", "everything the system would refuse or could not reach; with --coverage, also the opcodes and expression codes no member uses", run_check},
     {"picture", "SRC.pic|SRC.png [-o OUT]", "a picture member's bytes from a picture source or image", run_picture},
     {"unpicture", "FILE.DAT NAME | MEMBER.bin", "a picture member as picture source", run_unpicture},
     {"import-png", "IMAGE.png [--at=X,Y] [-o OUT.pic]", "a 4-colour image as picture source", run_import_png},
