@@ -4,13 +4,15 @@
 // the decoding) to its first key read, and a start of the member already
 // loaded (the resets alone); and the judging of a typed answer
 // (the line parsed as the answer box parses it, then the rules of the
-// authoring guide's question) over bench/answers.txt.
+// authoring guide's question) over bench/answers.txt; and the start of the
+// sample course's largest member.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "author/huffman_code.h"
 #include "author/lesson_assembler.h"
 #include "author/lesson_file_writer.h"
+#include "author/lesson_file_view.h"
 #include "calc/lesson_variables.h"
 #include "driver/main_loop.h"
 #include "driver/member_start.h"
@@ -28,6 +31,7 @@
 #include "lessons/interpreter.h"
 #include "lessons/interpreter_state.h"
 #include "lessons/load_areas.h"
+#include "lessons/member_directory.h"
 #include "lisp/identifiers.h"
 #include "lisp/lisp_error.h"
 #include "lisp/machine_flags.h"
@@ -173,6 +177,48 @@ void BM_MemberStartSameMember(benchmark::State& state) {
   unlink(path.c_str());
 }
 BENCHMARK(BM_MemberStartSameMember)->Unit(benchmark::kMicrosecond);
+
+// The name and size of the largest compressed member of the lesson data
+// file at `path` (empty when it has none or cannot be read).
+std::pair<std::string, int> largest_member_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  MemoryArchive archive{file};
+  const DirectoryEntries entries = directory_entries(read_directory(memory_archive_reader(archive)));
+  std::pair<std::string, int> largest{"", 0};
+  for (int i = 0; i < entries.count; ++i) {
+    const MemberName name = member_name_of(directory_entry(i));
+    if (member_kind_of(name.text.data()) != MemberKind::Compressed) continue;
+    const int size = entry_size(directory_entry(i));
+    if (size > largest.second) largest = {name.text.data(), size};
+  }
+  return largest;
+}
+
+// The largest member of the sample course started as navigation starts
+// it, the name differing from the member held, to its first key read: the
+// settings reset, the load through the file layer, the decoding, and its
+// code up to the key its first page waits for.
+void BM_SampleCourseMemberStart(benchmark::State& state) {
+  const auto [name, size] = largest_member_of(VELMAR_SAMPLE_COURSE);
+  if (name.empty()) {
+    state.SkipWithError("no sample course");
+    return;
+  }
+  start_system(VELMAR_SAMPLE_COURSE);
+  for (auto _ : state) {
+    CurrentMemberName.fill('\0');
+    play_key_script({});
+    try {
+      load_and_run_member(name.c_str());
+    } catch (const PlatformExit&) {
+      // The first key read: the script has no key.
+    }
+  }
+  state.SetLabel(name);
+  state.counters["compressed bytes"] = size;
+}
+BENCHMARK(BM_SampleCourseMemberStart)->Unit(benchmark::kMicrosecond);
 
 struct JudgedAnswer {
   std::string typed, expected;
