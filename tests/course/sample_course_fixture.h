@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/snapshot.h"
 #include "support/frame_probe.h"
 #include "support/run_program.h"
 #include "support/temp_directory.h"
@@ -40,11 +39,8 @@ class SampleCourseTest : public TempDirectoryTest {
   // The screen of the snapshot `name`; an empty screen when it cannot be
   // read (the failure is recorded).
   Frame snapshot(const std::string& name) {
-    RgbImage image;
-    std::string error;
     Frame frame;
-    EXPECT_TRUE(read_png(root + "/" + name + ".png", image, error)) << error;
-    EXPECT_TRUE(frame_from_snapshot(image, frame)) << name;
+    EXPECT_TRUE(frame_from_png(root + "/" + name + ".png", frame)) << name;
     if (frame.size() != 16384) frame.assign(16384, 0);
     return frame;
   }

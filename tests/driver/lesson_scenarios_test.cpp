@@ -36,11 +36,8 @@ class ScenarioTest : public TempDirectoryTest {
 
   // The screen as the snapshot `name` of the key script shows it.
   Frame snapshot(const std::string& name) {
-    RgbImage image;
-    std::string error;
     Frame frame;
-    EXPECT_TRUE(read_png(root + "/" + name + ".png", image, error)) << error;
-    EXPECT_TRUE(frame_from_snapshot(image, frame)) << name;
+    EXPECT_TRUE(frame_from_png(root + "/" + name + ".png", frame)) << name;
     if (frame.size() != 16384) frame.assign(16384, 0);
     return frame;
   }
