@@ -19,10 +19,19 @@ NODE_PACKAGES = nodejs npm
 # browser of Playwright's own: the test runs Debian's chromium).
 BROWSER_TESTS = tests/browser
 
-# Where `make run` keeps its scratch user list and defer directory.
+# Where `make run` keeps its scratch user list and defer directory, the
+# sample course it starts, and the teacher name of that user list.
 RUN_DIR = $(BUILD)/run
+SAMPLE_COURSE = $(BUILD)/courses/sample.dat
+RUN_USERS = $(RUN_DIR)/USERS.BKM
+RUN_TEACHER = TEACHER
+# Platform options added to `make run`, `make web` and `make calc` (for
+# example RUN_OPTIONS=--window=1280x960), and the loopback address the web
+# front end serves.
+RUN_OPTIONS ?=
+WEB_ADDRESS ?= 127.0.0.1:8421
 
-.PHONY: all deps build run web test test-plain test-asan bench bench-peers clean
+.PHONY: all deps build run calc web screenshots test test-plain test-asan bench bench-peers clean
 
 all: build
 
@@ -53,22 +62,50 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the program says how to run it and refuses with 64: that
-# refusal is the end of `make run`, not a failure of it (make would print an
-# error line for any non-zero status). Every other failure still fails.
-RUN_COMMAND = $(BUILD)/velmar $(RUN_DIR)/no-lessons.dat $(RUN_DIR)/USERS.BKM $(RUN_DIR)/defers
-
-run: build
+# Starts VELMAR on the words $(2) with the front end $(1): "web" serves it
+# to a web browser on $(WEB_ADDRESS) (the program prints the address to
+# open); "auto" is the desktop window when there is a display,
+# and the web front end otherwise. A student's EXIT and the teacher's
+# "Finished" end the program with 255: that is the end of the run, not a
+# failure of it (make would print an error line for any non-zero status).
+define start_velmar
 	@mkdir -p $(RUN_DIR)/defers
-	@echo "$(RUN_COMMAND)"; status=0; $(RUN_COMMAND) || status=$$?; \
-	if [ $$status -eq 64 ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then exit 0; fi; \
+	@front="$(1)"; \
+	if [ "$$front" = auto ]; then \
+	  front=""; \
+	  if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "No display: VELMAR is served to a web browser on this machine instead."; front=web; \
+	  fi; \
+	fi; \
+	if [ "$$front" = web ]; then front="--web=$(WEB_ADDRESS)"; fi; \
+	echo "$(BUILD)/velmar $$front $(RUN_OPTIONS) $(2)"; status=0; \
+	$(BUILD)/velmar $$front $(RUN_OPTIONS) $(2) || status=$$?; \
+	if [ $$status -eq 255 ]; then exit 0; fi; \
 	exit $$status
+endef
 
-# The same run served to a web browser on the loopback address, with or
-# without a display: open the address it prints.
+# The scratch user list of the sample course, made on first use.
+define ensure_run_users
+	@mkdir -p $(RUN_DIR)
+	@if [ ! -e $(RUN_USERS) ]; then \
+	  $(BUILD)/velmar-author users new $(RUN_USERS) $(RUN_TEACHER) && echo "Made the user list $(RUN_USERS)."; \
+	fi
+	@echo "Sign on with a new name as a student, or as $(RUN_TEACHER) for the teacher's menu."
+endef
+
+# The sample course.
+run: build
+	$(ensure_run_users)
+	$(call start_velmar,auto,$(SAMPLE_COURSE) $(RUN_USERS) $(RUN_DIR)/defers)
+
+# The sample course served to a web browser, with or without a display.
 web: build
-	@mkdir -p $(RUN_DIR)/defers
-	$(BUILD)/velmar --web $(RUN_DIR)/no-lessons.dat $(RUN_DIR)/USERS.BKM $(RUN_DIR)/defers
+	$(ensure_run_users)
+	$(call start_velmar,web,$(SAMPLE_COURSE) $(RUN_USERS) $(RUN_DIR)/defers)
+
+# The calculator alone: a lesson data file that does not exist.
+calc: build
+	$(call start_velmar,auto,$(RUN_DIR)/no-lessons.dat $(RUN_USERS) $(RUN_DIR)/defers)
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -51,18 +51,16 @@ long mismatches(const RgbImage& screenshot, const RgbImage& reference, std::stri
   return count;
 }
 
-// Runs velmar in a 1280x960 window under a virtual X display with
-// `arguments` (already quoted for the shell) and the key script `keys_file`,
-// taking a screenshot of the X screen every quarter second while it runs
-// (shot_0.png, shot_1.png, ... in the scratch directory). Leak checking is
-// off for this run: the X and D-Bus libraries under SDL keep allocations to
-// the end of the process. Gives what went wrong, or "" when velmar ran and
-// ended with status 0.
-std::string run_in_window(const ScratchDirectory& scratch, const std::string& arguments,
-                          const std::string& keys_file) {
+// Runs the shell command `launch` under a virtual X display of 1280x960
+// ($VELMAR names the program, $KEYS the key script `keys_file`), taking a
+// screenshot of the X screen every quarter second while it runs (shot_0.png,
+// shot_1.png, ... in the scratch directory). Leak checking is off for this
+// run: the X and D-Bus libraries under SDL keep allocations to the end of
+// the process. Gives what went wrong, or "" when the command ran and ended
+// with status 0.
+std::string launch_in_window(const ScratchDirectory& scratch, const std::string& launch, const std::string& keys_file) {
   const std::string script =
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" \"$VELMAR\" --window=1280x960 --keys=\"$KEYS\" " +
-      arguments +
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + launch +
       " 2>\"$DIR/velmar.err\" &\n"
       "pid=$!\n"
       "i=0\n"
@@ -83,6 +81,13 @@ std::string run_in_window(const ScratchDirectory& scratch, const std::string& ar
     return "velmar ended with " + read_whole_file(scratch.file("velmar.code")) + read_whole_file(scratch.file("velmar.err"));
   }
   return "";
+}
+
+// Runs velmar in a 1280x960 window with `arguments` (already quoted for
+// the shell) and the key script `keys_file`, as launch_in_window does.
+std::string run_in_window(const ScratchDirectory& scratch, const std::string& arguments,
+                          const std::string& keys_file) {
+  return launch_in_window(scratch, "\"$VELMAR\" --window=1280x960 --keys=\"$KEYS\" " + arguments, keys_file);
 }
 
 // The fewest mismatching frame-buffer pixels of any screenshot against
@@ -186,6 +191,45 @@ TEST(DesktopWindow, ShowsTheCalculatorAsTheHeadlessSnapshotWithTheAnswerAndPromp
   std::string first;
   int shots = 0;
   EXPECT_EQ(closest_screenshot(scratch, reference, first, shots), 0) << first << " (" << shots << " screenshots)";
+}
+
+// `xvfb-run make run`: the sample course's title picture in the window, and
+// after Enter the sign-on prompt, each as the headless run shows it; EXIT at
+// the prompt ends the run, and make with it, without a failure.
+TEST(DesktopWindow, MakeRunShowsTheTitleAndAfterEnterTheSignOnPrompt) {
+  if (!command_exists("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (make deps installs xvfb)";
+  ASSERT_TRUE(command_exists("import")) << "ImageMagick's import is missing (make deps installs imagemagick)";
+  ScratchDirectory scratch;
+  const std::string build = std::string(VELMAR_BINARY).substr(0, std::string(VELMAR_BINARY).rfind('/'));
+  const std::string course = build + "/courses/sample.dat";
+
+  const ProgramRun users = run_velmar_author({"users", "new", scratch.file("USERS.BKM"), "TEACHER"});
+  ASSERT_EQ(users.exit_code, 0) << users.err;
+  write_whole_file(scratch.file("headless.keys"), "{snap " + scratch.file("title.png") + "}{Enter}{snap " +
+                                                      scratch.file("prompt.png") + "}{Esc}y{Enter}");
+  ProgramRun headless = run_velmar({"--headless", "--keys=" + scratch.file("headless.keys"), course,
+                                    scratch.file("USERS.BKM"), scratch.path.string()});
+  ASSERT_EQ(headless.exit_code, 255) << headless.err;
+  RgbImage title, prompt;
+  std::string error;
+  ASSERT_TRUE(read_png(scratch.file("title.png"), title, error)) << error;
+  ASSERT_TRUE(read_png(scratch.file("prompt.png"), prompt, error)) << error;
+
+  write_whole_file(scratch.file("window.keys"), "{wait 5}{Enter}{wait 5}{Esc}y{Enter}");
+  const std::string failure = launch_in_window(
+      scratch,
+      "unset MAKEFLAGS MFLAGS MAKELEVEL; make --no-print-directory -C " + shell_quoted(VELMAR_SOURCE_DIR) +
+          " -o build -o deps run BUILD=" + shell_quoted(build) + " RUN_DIR=\"$DIR/run\"" +
+          " RUN_OPTIONS=\"--window=1280x960 --keys=$KEYS\" >\"$DIR/make.out\"",
+      scratch.file("window.keys"));
+  ASSERT_EQ(failure, "") << read_whole_file(scratch.file("make.out"));
+
+  for (const RgbImage* reference : {&title, &prompt}) {
+    std::string first;
+    int shots = 0;
+    EXPECT_EQ(closest_screenshot(scratch, *reference, first, shots), 0)
+        << (reference == &title ? "title: " : "sign-on prompt: ") << first << " (" << shots << " screenshots)";
+  }
 }
 
 }  // namespace
