@@ -107,6 +107,11 @@ web: build
 calc: build
 	$(call start_velmar,auto,$(RUN_DIR)/no-lessons.dat $(RUN_USERS) $(RUN_DIR)/defers)
 
+# The README's pictures of the sample course, taken from a headless run
+# (the tests check that they are what the course shows now).
+screenshots: build
+	docs/screenshots/make-screenshots.sh $(BUILD) docs/screenshots
+
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
