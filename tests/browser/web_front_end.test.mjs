@@ -1,6 +1,7 @@
 // The web front end in a real browser: Debian's chromium driven by
-// playwright-core. VELMAR_BINARY names the program; CHROMIUM may name the
-// browser (else `chromium` on PATH).
+// playwright-core. VELMAR_BINARY names the program, VELMAR_AUTHOR_BINARY
+// the authoring tool and VELMAR_SAMPLE_COURSE the sample course's lesson
+// data file; CHROMIUM may name the browser (else `chromium` on PATH).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
@@ -79,10 +80,11 @@ async function stopWebRun(run) {
   }
 }
 
-// The frame buffer a headless run shows when the key script has run out.
-function headlessSnapshot(directory, script) {
+// The frame buffer a headless run on `words` shows when the key script has
+// run out.
+function headlessSnapshot(directory, script, words = CalculatorWords) {
   writeFileSync(join(directory, "keys.txt"), script);
-  const result = spawnSync(VelmarBinary, ["--headless", "--keys=keys.txt", "--snap=headless.png", ...CalculatorWords],
+  const result = spawnSync(VelmarBinary, ["--headless", "--keys=keys.txt", "--snap=headless.png", ...words],
                            { cwd: directory, encoding: "utf8" });
   assert.equal(result.status, 240, `the headless run ends when its script runs out: ${result.stderr}`);
   return readFileSync(join(directory, "headless.png"));
@@ -164,6 +166,62 @@ test("a calculator line typed in the page shows what the same keys typed headles
     await page.keyboard.type("Y");
     assert.equal(await run.exited, 255);
     await page.waitForFunction(() => document.getElementById("status").textContent.includes("exit code 255"));
+  } finally {
+    await browser.close();
+    if (run) await stopWebRun(run);
+    rmSync(directory, { recursive: true, force: true });
+  }
+});
+
+// The sample course through the page: the title, a new student signed on,
+// the greeting, the first lesson page, and CALC opened from it with a line
+// typed; after each key the page shows what the same keys typed headless
+// show. The run starts on a fresh class list, and the headless runs each
+// on a copy of it, so that the new name is new to every one of them.
+test("the sample course taken through the page shows what the same keys typed headless show", { timeout: 120000 }, async () => {
+  const author = process.env.VELMAR_AUTHOR_BINARY, course = process.env.VELMAR_SAMPLE_COURSE;
+  assert.ok(author && course, "VELMAR_AUTHOR_BINARY and VELMAR_SAMPLE_COURSE must name the tool and the course");
+  const directory = scratchDirectory();
+  const made = spawnSync(author, ["users", "new", "fresh.bkm", "TEACHER"], { cwd: directory, encoding: "utf8" });
+  assert.equal(made.status, 0, made.stderr);
+  const fresh = readFileSync(join(directory, "fresh.bkm"));
+  writeFileSync(join(directory, "class.bkm"), fresh);
+  const words = [course, "class.bkm", "defers/"];
+  const steps = [
+    { script: "", keys: [] },
+    { script: "{Enter}", keys: [["press", "Enter"]] },
+    { script: "ann lee{Enter}", keys: [["type", "ann lee"], ["press", "Enter"]] },
+    { script: "y", keys: [["type", "y"]] },
+    { script: "{Enter}", keys: [["press", "Enter"]] },
+    { script: "{F9}", keys: [["press", "F9"]] },
+    { script: "2x+3x{Enter}", keys: [["type", "2x+3x"], ["press", "Enter"]] },
+  ];
+  const browser = await launchBrowser();
+  let run;
+  try {
+    const expected = [];
+    let script = "";
+    for (const step of steps) {
+      // Each step five seconds of the run's clock after the last, as the
+      // page's keys wait for each picture: keys typed while a page is still
+      // being drawn would be thrown away by its next flush.
+      script += (script ? "{wait 5}" : "") + step.script;
+      writeFileSync(join(directory, "headless.bkm"), fresh);
+      expected.push(await pngPixels(browser, headlessSnapshot(directory, script, [course, "headless.bkm", "defers/"])));
+    }
+    run = await startWebRun(directory, words);
+    const { page } = await openPage(browser, run.url);
+    await page.waitForFunction(() => document.getElementById("status").textContent === "");
+    for (let i = 0; i < steps.length; ++i) {
+      for (const [how, what] of steps[i].keys) await (how === "type" ? page.keyboard.type(what) : page.keyboard.press(what));
+      assert.equal(await waitForPicture(page, expected[i]), 0, `after ${JSON.stringify(steps[i].script) || "the start"}`);
+    }
+    // EXIT, confirmed, and the exit screen's Enter: 255.
+    await page.keyboard.press("Escape");
+    await page.keyboard.type("Y");
+    await page.waitForTimeout(500);
+    await page.keyboard.press("Enter");
+    assert.equal(await run.exited, 255);
   } finally {
     await browser.close();
     if (run) await stopWebRun(run);
