@@ -2,10 +2,16 @@
 // fixed seed (so the dealt problems, and their right answers, are known):
 // a new student signs on with U=, takes the first activity (one problem
 // answered wrong, shown the hint, then right), finishes it and EXITs; signs
-// on again, is greeted as returning and goes on at the next activity. The
-// runs are checked through the user list's bytes and the screen at the
-// script's {snap} points.
+// on again, is greeted as returning and goes on at the next activity; the
+// teacher signs on, finds the student's bookmark, count and time in the
+// user-list editor and prints the class list; velmar-log reads the class
+// log the student's runs wrote. The runs are checked through the user
+// list's bytes, the class log and its CSV, the printer file and the screen
+// at the script's {snap} points.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,13 +56,14 @@ class WalkThrough : public SampleCourseTest {
     ASSERT_EQ(run_velmar_author({"users", "new", root + "/class.bkm", "TEACHER"}).exit_code, 0);
   }
 
-  // The whole course, signed on with U=`name`, the seed 7 and the paced
-  // key pieces.
+  // The whole course with the seed 7 and the paced key pieces, signed on
+  // with U=`name` unless it is empty.
   ProgramRun run_course(const std::string& name, const std::vector<std::string>& keys) {
     write_host_file("walk.keys", paced(keys));
-    return run_velmar({"--headless", "--seed=7", "--keys=walk.keys", "--printer=printer.out", VELMAR_SAMPLE_COURSE,
-                       "class.bkm", ".", "U=" + name},
-                      "", root);
+    std::vector<std::string> args = {"--headless", "--seed=7", "--keys=walk.keys", "--printer=printer.out",
+                                     VELMAR_SAMPLE_COURSE, "class.bkm", "."};
+    if (!name.empty()) args.push_back("U=" + name);
+    return run_velmar(args, "", root);
   }
 };
 
@@ -133,6 +140,55 @@ TEST_F(WalkThrough, ANewStudentTakesTheFirstActivityAndComesBackForTheNext) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ((std::vector<int>{list[0].b1, list[0].b2, list[0].b3, list[0].completed}), (std::vector<int>{1, 1, 0, 1}))
       << "EXIT in the middle of an activity stores nothing";
+  const int seconds = list[0].seconds;
+  char time[16];
+  std::snprintf(time, sizeof time, "%d:%02d", seconds / 3600, seconds / 60 % 60);
+
+  // The class log holds the one scored activity: three problems, three
+  // right (two at the first try, one at the second), no HELP, SKIP or BACK,
+  // the minutes the activity took.
+  EXPECT_EQ(read_host_file("CLSCLASS.LOG").size(), 38u);
+  const ProgramRun log = run_velmar_log({"--csv=-", "ANN LEE=CLSCLASS.LOG"}, "", root);
+  EXPECT_EQ(log.exit_code, 0) << log.err;
+  EXPECT_EQ(log.out, "student,record,bookmark,right,wrong,percent,help,skip,back,minutes\n"
+                     "ANN LEE,1,01-01-00,3,0,100,0,0,0," + std::to_string(seconds / 60 % 60) + "\n");
+
+  // The teacher: the TEACHER MENU, the user-list editor (MENU back), Print
+  // USER LIST, and Finished.
+  const ProgramRun teacher =
+      run_course("", {"{Enter}", "teacher{Enter}", "{snap menu}", "{Down}", "{Enter}", "{snap editor}", "{F4}",
+                      "{Down}", "{Enter}", "{Enter}", "{Down}", "{Down}", "{Down}", "{Enter}", "{snap finished}",
+                      "{Enter}"});
+  ASSERT_EQ(teacher.exit_code, 255) << teacher.err;
+  EXPECT_TRUE(shows(snapshot("menu"), "TEACHER MENU", 0));
+  const Frame editor = snapshot("editor");
+  const std::vector<TextPosition> row = find_text(editor.data(), "ANN LEE", 0);
+  ASSERT_EQ(row.size(), 1u);
+  // On that row, left to right: the bookmark, the count past the bookmark's
+  // eight characters, the time past the count.
+  int after = row[0].x;
+  for (const std::string& figure : {std::string("01-01-00"), std::string("1"), std::string(time)}) {
+    const std::vector<TextPosition> at = find_text(editor.data(), figure, 0);
+    const auto found =
+        std::find_if(at.begin(), at.end(), [&](const TextPosition& p) { return p.y == row[0].y && p.x > after; });
+    ASSERT_NE(found, at.end()) << figure << " on ANN LEE's row of the editor";
+    after = found->x + 8 * static_cast<int>(figure.size());
+  }
+  EXPECT_TRUE(shows(snapshot("finished"), "TEACHER", 0));
+
+  // The printed class list: the teacher, then the student's line.
+  std::istringstream printed(read_host_file("printer.out"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(printed, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+  }
+  ASSERT_GE(lines.size(), 3u) << read_host_file("printer.out");
+  EXPECT_EQ(lines[1], " TEACHER");
+  std::istringstream student(lines[2]);
+  std::vector<std::string> words;
+  for (std::string word; student >> word;) words.push_back(word);
+  EXPECT_EQ(words, (std::vector<std::string>{"ANN", "LEE", "01-01-00", "1", time}));
 }
 
 }  // namespace
