@@ -25,13 +25,6 @@ int valid_opcode_count() {
   return count;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // A course of lesson and help sources, and what check --coverage must say
 // of it: lines that stand in its report, lines that must not, and how many
 // gaps there are.
@@ -90,7 +83,7 @@ TEST_P(CoverageTest, NamesWhatNoMemberUses) {
   ASSERT_EQ(build.exit_code, 0) << build.err;
   const ProgramRun check = run_velmar_author({"check", "--coverage", "c.dat"}, "", root);
   EXPECT_EQ(check.exit_code, 1) << check.out;
-  const std::vector<std::string> lines = lines_of(check.out);
+  const std::vector<std::string> lines = output_lines(check.out);
   for (const std::string& line : c.reported) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << " in\n" << check.out;
   }

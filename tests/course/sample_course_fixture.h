@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/frame_probe.h"
 #include "support/run_program.h"
-#include "support/temp_directory.h"
-
-using Frame = std::vector<std::uint8_t>;
+#include "support/snapshot_fixture.h"
 
 // A key script in which every key waits five seconds of the run's clock
 // after the key before it was read: keys typed while a page is still
@@ -25,7 +22,7 @@ inline std::string paced(const std::vector<std::string>& keys) {
   return script;
 }
 
-class SampleCourseTest : public TempDirectoryTest {
+class SampleCourseTest : public SnapshotTest {
  protected:
   // Runs lesson `member` of the sample course with the seed and keys; the
   // screen at the end is left in end.png.
@@ -34,18 +31,5 @@ class SampleCourseTest : public TempDirectoryTest {
     return run_velmar({"--headless", "--seed=" + std::to_string(seed), "--member=" + member, "--keys=k.keys",
                        "--snap=end.png", VELMAR_SAMPLE_COURSE, "u.bkm", "."},
                       "", root);
-  }
-
-  // The screen of the snapshot `name`; an empty screen when it cannot be
-  // read (the failure is recorded).
-  Frame snapshot(const std::string& name) {
-    Frame frame;
-    EXPECT_TRUE(frame_from_png(root + "/" + name + ".png", frame)) << name;
-    if (frame.size() != 16384) frame.assign(16384, 0);
-    return frame;
-  }
-
-  static bool shows(const Frame& frame, const std::string& text, int colour = 3) {
-    return !find_text(frame.data(), text, colour).empty();
   }
 };

@@ -17,14 +17,12 @@
 #include "platform/snapshot.h"
 #include "support/frame_probe.h"
 #include "support/run_program.h"
-#include "support/temp_directory.h"
+#include "support/snapshot_fixture.h"
 #include "support/test_names.h"
 
 namespace {
 
-using Frame = std::vector<std::uint8_t>;
-
-class ScenarioTest : public TempDirectoryTest {
+class ScenarioTest : public SnapshotTest {
  protected:
   // Runs lesson `member` of the scenes course with `keys` typed.
   ProgramRun run(const std::string& member, const std::string& keys) {
@@ -32,18 +30,6 @@ class ScenarioTest : public TempDirectoryTest {
     return run_velmar({"--headless", "--member=" + member, "--keys=k.keys",
                        std::string(VELMAR_TEST_COURSES) + "/scenes.dat", "u.bkm", "."},
                       "", root);
-  }
-
-  // The screen as the snapshot `name` of the key script shows it.
-  Frame snapshot(const std::string& name) {
-    Frame frame;
-    EXPECT_TRUE(frame_from_png(root + "/" + name + ".png", frame)) << name;
-    if (frame.size() != 16384) frame.assign(16384, 0);
-    return frame;
-  }
-
-  static bool shows(const Frame& frame, const std::string& text, int colour = 3) {
-    return !find_text(frame.data(), text, colour).empty();
   }
 };
 

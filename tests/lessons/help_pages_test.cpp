@@ -339,14 +339,6 @@ const HelpCourse& help_course() {
   return course;
 }
 
-// The lines of `text`.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(HelpCourse, EveryPageBuildsWithinTheHelpLimitsAndCheckFindsNothingAboutThem) {
   const HelpCourse& course = help_course();
   ASSERT_EQ(course.build.exit_code, 0) << course.build.err;
@@ -355,7 +347,7 @@ TEST(HelpCourse, EveryPageBuildsWithinTheHelpLimitsAndCheckFindsNothingAboutThem
   EXPECT_EQ(check.exit_code, 0) << check.out;
   // A course of help pages alone lacks its course table, menus and
   // pictures; anything else would be about the pages.
-  for (const std::string& finding : lines_of(check.out)) {
+  for (const std::string& finding : output_lines(check.out)) {
     EXPECT_TRUE(finding.starts_with("directory: warning: no member")) << finding;
   }
 }

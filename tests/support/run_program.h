@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,11 @@ ProgramRun run_velmar_log(const std::vector<std::string>& args, const std::strin
 // Runs `command` with /bin/sh -c, with no display in its environment,
 // feeding `input`; the same bounds hold.
 ProgramRun run_shell(const std::string& command, const std::string& input = "");
+
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> output_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
