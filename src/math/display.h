@@ -76,6 +76,11 @@ void draw_expr(GraphicsContext& context, LispValue expression);
 // says so.
 void draw_operand(GraphicsContext& context, LispValue expression, int strength, bool minus);
 
+// Test-only observer. When set, draw_expr and draw_operand hand it each
+// expression before they draw it (held on the ValueStack meanwhile), so
+// that tests can check the forms a screen shows rather than its pixels.
+extern void (*drawn_expression_observer)(LispValue expression);
+
 // ---- what a drawing depends on ---------------------------------------------------------
 
 // Counts the display's steps that read something besides the form itself

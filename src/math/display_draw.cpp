@@ -361,9 +361,12 @@ void draw_argument_list(GraphicsContext& context, LispValue list) {
 
 }  // namespace display
 
+void (*drawn_expression_observer)(LispValue expression) = nullptr;
+
 void draw_expr(GraphicsContext& context, LispValue expression) {
   display::MeasureScope scope;
   LPUSH(expression);
+  if (drawn_expression_observer) drawn_expression_observer(slot_value(StackTop));
   display::draw_form(context, slot_value(StackTop));
   LPOP();
 }
@@ -371,6 +374,7 @@ void draw_expr(GraphicsContext& context, LispValue expression) {
 void draw_operand(GraphicsContext& context, LispValue expression, int strength, bool minus) {
   display::MeasureScope scope;
   LPUSH(expression);
+  if (drawn_expression_observer) drawn_expression_observer(slot_value(StackTop));
   display::draw_part(context, slot_value(StackTop), strength, minus);
   LPOP();
 }
