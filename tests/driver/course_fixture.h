@@ -47,6 +47,7 @@
 #include "support/course_table_bytes.h"
 #include "support/frame_probe.h"
 #include "support/temp_directory.h"
+#include "support/user_list_bytes.h"
 
 namespace course_test {
 
@@ -67,42 +68,10 @@ inline void record_event(char kind, const char* text) {
   messages.push_back(shown);
 }
 
-// One student record of a user list.
-struct Student {
-  int slot;  // 1..50
-  std::string name;
-  std::uint8_t b1 = 0, b2 = 0, b3 = 0;
-  std::uint16_t count = 0, time = 0;
-  std::uint8_t assigned = 0;
-};
-
-// The options of a list's header.
-struct ListOptions {
-  std::uint8_t add_names = 1, erase_names = 0, print_score = 0, beep = 1;
-};
-
-// A 1020-byte user list: the teacher, the options, the students.
-inline Bytes user_list_bytes(const std::string& teacher, ListOptions options, const std::vector<Student>& students) {
-  UserListImage image{};
-  std::copy(teacher.begin(), teacher.end(), image.begin());
-  image[AddNamesOption] = options.add_names;
-  image[EraseNamesOption] = options.erase_names;
-  image[PrintScoreOption] = options.print_score;
-  image[ErrorBeepOption] = options.beep;
-  for (const Student& s : students) {
-    std::uint8_t* record = user_slot(image, s.slot);
-    std::copy(s.name.begin(), s.name.end(), record);
-    record[BookmarkField] = s.b1;
-    record[BookmarkField + 1] = s.b2;
-    record[BookmarkField + 2] = s.b3;
-    set_slot_number(image, s.slot, CountField, s.count);
-    set_slot_number(image, s.slot, TimeField, s.time);
-    record[AssignmentField] = s.assigned;
-  }
-  UserListFile file;
-  file_from_image(image, file);
-  return Bytes(file.begin(), file.end());
-}
+// User lists written by the tests.
+using user_lists::ListOptions;
+using user_lists::Student;
+using user_lists::user_list_bytes;
 
 // One activity record, and a "contents" member of identifier "T1".
 using Activity = CourseRecord;
