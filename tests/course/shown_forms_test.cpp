@@ -174,18 +174,6 @@ class ShownForms : public lesson_run::LessonRunTest, public testing::WithParamIn
     LessonRunTest::TearDown();
     std::filesystem::current_path(earlier_directory);
   }
-  // Starts the member as the course starts one; answers how the run ended
-  // (0 at the member's end).
-  static int run(const char* member) {
-    try {
-      load_and_run_member(member);
-    } catch (const FatalUnwind& unwind) {
-      return unwind.value;
-    } catch (const PlatformExit&) {
-      return lesson_run::KeysRanOut;
-    }
-    return 0;
-  }
   std::filesystem::path earlier_directory;
 };
 
@@ -199,7 +187,7 @@ TEST_P(ShownForms, HoldNoCoefficientOrExponentOfOneNoDoubleSignsAndNoAddedZero) 
     CurrentMemberName.fill('\0');
     Faults.clear();
     drawn_expression_observer = check_drawn;
-    const int ended = run(GetParam().member);
+    const int ended = run_member(GetParam().member);
     drawn_expression_observer = nullptr;
     EXPECT_EQ(ended, 0) << "seed " << seed << ": the walk did not reach the member's end";
     EXPECT_TRUE(lesson_run::LispErrors.empty()) << "seed " << seed << ": " << lesson_run::LispErrors.front();
@@ -208,12 +196,14 @@ TEST_P(ShownForms, HoldNoCoefficientOrExponentOfOneNoDoubleSignsAndNoAddedZero) 
   for (const std::string& f : faults) ADD_FAILURE() << GetParam().member << ": " << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleCourse, ShownForms,
-                         testing::Values(MemberCase{"usecalc", {}}, MemberCase{"defers", {}}, MemberCase{"liketerm", {}},
-                                         MemberCase{"fraction", {}}, MemberCase{"radicals", {}}, MemberCase{"lineareq", {}},
-                                         MemberCase{"polyfact", {}}, MemberCase{"quadeq", {}}, MemberCase{"graphlin", {}},
-                                         MemberCase{"conics", {"{Enter}", "3{Enter}", "0{Enter}", "-1{Enter}", "0{Enter}", "3{Enter}"}}, MemberCase{"derivs", {}}, MemberCase{"integrls", {}},
-                                         MemberCase{"matrices", {}}),
-                         NameFromPrintedCase());
+// Conics fills in the y values of y = x^2 - 1 for x = -2 .. 2 first.
+const MemberCase Members[] = {
+    {"usecalc", {}},  {"defers", {}},   {"liketerm", {}}, {"fraction", {}}, {"radicals", {}},
+    {"lineareq", {}}, {"polyfact", {}}, {"quadeq", {}},   {"graphlin", {}},
+    {"conics", {"{Enter}", "3{Enter}", "0{Enter}", "-1{Enter}", "0{Enter}", "3{Enter}"}},
+    {"derivs", {}},   {"integrls", {}}, {"matrices", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(SampleCourse, ShownForms, testing::ValuesIn(Members), NameFromPrintedCase());
 
 }  // namespace

@@ -119,10 +119,11 @@ class LessonRunTest : public ::testing::Test {
     play_key_script(events);
   }
 
-  // Starts the member as the course starts one; answers how the run ended.
-  static int run_member() {
+  // Starts the member as the course starts one (by default the member put
+  // in LessonSegment); answers how the run ended.
+  static int run_member(const char* name = "lesson") {
     try {
-      load_and_run_member("lesson");
+      load_and_run_member(name);
     } catch (const FatalUnwind& unwind) {
       return unwind.value;
     } catch (const PlatformExit&) {
