@@ -1,6 +1,7 @@
 // Parameters and the F window for the graph commands.
 #include "graph/graph_command_support.h"
 
+#include "calc/algebra_support.h"
 #include "calc/calc_screen.h"
 #include "graph/graph_state.h"
 #include "lisp/value_stack.h"
@@ -17,9 +18,7 @@ void report(int number) { callouts.report_error(number); }
 
 // Refused as the decimal value of an expression is refused.
 bool numeric_parameter(int slot, double& value) {
-  LPUSH(slot_value(slot));
-  REPLACE();
-  slot_ref(slot) = LPOP();
+  algebra::put_in_stored_values(slot);
   value = numeric_value(slot_value(slot));
   if (const int refusal = numeric_refusal(value); refusal != 0) {
     report(refusal);
