@@ -67,7 +67,7 @@ void run_named(int name, int lines) {
 std::uint64_t repeat_count(int text, int position) {
   lexer_start(text, position);
   ParamMode = true;
-  while (lexer_char() == ' ') ++Lexer.position;
+  lexer_skip_blanks();
   if (lexer_char() == 0) return 0;
   next_token();
   parse_full_expression();
@@ -101,7 +101,7 @@ bool next_word_is(const char* word) {
 // an expression.
 const CommandEntry* command_of_line(int line) {
   lexer_start(line, 0);
-  while (lexer_char() == ' ') ++Lexer.position;
+  lexer_skip_blanks();
   return find_command();
 }
 
@@ -201,7 +201,7 @@ void REPEAT() {
 void HALT() {
   const int base = native_enter(1);
   lexer_start(base, 0);
-  while (lexer_char() == ' ') ++Lexer.position;
+  lexer_skip_blanks();
   LispValue mode;
   if (next_word_is("STEP")) {
     mode = id::YES;

@@ -107,11 +107,6 @@ void poll_break_if_requested() {
   if (BreakFlag) callouts.poll_break();
 }
 
-// Steps the lexer over blanks of the line.
-void skip_blanks() {
-  while (lexer_char() == ' ') ++Lexer.position;
-}
-
 [[noreturn]] void cannot_understand() { abandon_command(MsgCannotUnderstand); }
 
 // Reads one expression from the lexer's position in parameter mode and
@@ -237,7 +232,7 @@ bool expect_word(const char* word) {
 // Reads [command] at the lexer's position, nested brackets counted, and
 // pushes its inside as a text.
 void read_bracketed_command() {
-  skip_blanks();
+  lexer_skip_blanks();
   if (lexer_char() != '[') cannot_understand();
   ++Lexer.position;
   char command[BracketedCommandSize];
@@ -390,7 +385,7 @@ void raised_line_to_text(const char* line, std::span<char> out) {
 // Blanks before a parameter are skipped; a parameter ends at a blank, a
 // comma or the end of the line.
 bool read_next_parameter() {
-  skip_blanks();
+  lexer_skip_blanks();
   if (lexer_char() == 0) return false;
   read_parameter();
   return true;
@@ -435,7 +430,7 @@ void DOSM() {
     return;
   }
   lexer_start(base, 0);
-  skip_blanks();
+  lexer_skip_blanks();
   if (lexer_char() == 0) {
     callouts.clear_key_guides();
     native_return(base, NIL);
@@ -443,7 +438,7 @@ void DOSM() {
   }
 
   const CommandEntry* entry = find_command();
-  skip_blanks();
+  lexer_skip_blanks();
   if (entry == nullptr) {
     display_line_expression();
   } else {
@@ -543,7 +538,7 @@ void IF() {
   const int condition = base + 1, then_command = base + 2, else_command = base + 3;
   lexer_start(base, 0);
   ParamMode = true;
-  skip_blanks();
+  lexer_skip_blanks();
   if (lexer_char() != '[') cannot_understand();
   ++Lexer.position;
   next_token();
@@ -551,7 +546,7 @@ void IF() {
   if (current_token != ']') cannot_understand();
   frame_slot(base, 1) = LPOP();
 
-  skip_blanks();
+  lexer_skip_blanks();
   const unsigned char then_letter = lexer_char();
   if (then_letter == 't' || then_letter == 'T') {
     ++Lexer.position;
@@ -560,7 +555,7 @@ void IF() {
   read_bracketed_command();
   slot_ref(then_command) = LPOP();
 
-  skip_blanks();
+  lexer_skip_blanks();
   const unsigned char else_letter = lexer_char();
   if (else_letter == 'e' || else_letter == 'E') {
     ++Lexer.position;

@@ -50,10 +50,6 @@ struct GraphFrame {
   int solutions;         // what the solver found, being graphed
 };
 
-void skip_blanks() {
-  while (lexer_char() == ' ') ++Lexer.position;
-}
-
 // The sample count the text asks for (0 without a parameter), or the
 // message that refuses it: the one parameter is read in parameter mode,
 // then stored variables are put in and it is simplified.
@@ -62,7 +58,7 @@ int read_sample_count(int text_slot, int& count) {
   const bool param_mode = ParamMode;
   ParamMode = true;
   lexer_start(text_slot, 0);
-  skip_blanks();
+  lexer_skip_blanks();
   if (lexer_char() == 0) {
     ParamMode = param_mode;
     return 0;
@@ -72,7 +68,7 @@ int read_sample_count(int text_slot, int& count) {
   check_expression_end();
   bool more = current_token == ',';
   if (current_token == BlankToken) {
-    skip_blanks();
+    lexer_skip_blanks();
     more = lexer_char() != 0;
   }
   ParamMode = param_mode;

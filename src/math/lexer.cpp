@@ -217,6 +217,12 @@ unsigned char lexer_char(int offset) {
   return static_cast<unsigned char>(TextArea.bytes[index]);
 }
 
+// The command readers step over the blanks between parameters themselves,
+// whatever the parameter mode.
+void lexer_skip_blanks() {
+  while (lexer_char() == ' ') ++Lexer.position;
+}
+
 // Reads one token; the first rule that matches the next characters wins.
 void next_token() {
   for (;;) {

@@ -53,6 +53,9 @@ void lexer_start(int text_slot, int position = 0);
 // the end of the text (and for a slot that does not hold a text).
 unsigned char lexer_char(int offset = 0);
 
+// Moves the read position past the blanks at it.
+void lexer_skip_blanks();
+
 // Reads the next token into current_token and LEXEME_VALUE.
 void next_token();
 
