@@ -83,21 +83,36 @@ void clear_screen(const GraphicsContext& context) {
   std::memset(drawing_target(), colour_byte(context.background), FrameBufferSize);
 }
 
+namespace {
+
+// The bytes of one row of a rectangle: the first and last byte and the
+// masks of the rectangle's pixels in them.
+struct RowSpan {
+  int first, last;
+  std::uint8_t first_mask, last_mask;
+};
+
+// The row span of `area`, which is clamped to the screen already.
+RowSpan row_span(const ScreenRect& area) {
+  const int first = area.left / 4, last = area.right / 4;
+  return {first, last, byte_span_mask(area.left & 3, first == last ? area.right & 3 : 3),
+          byte_span_mask(0, area.right & 3)};
+}
+
+}  // namespace
+
 // Fills whole bytes with memset and the edge bytes through masks.
 void fill_rectangle(int x1, int y1, int x2, int y2, int colour) {
-  ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
-  std::uint8_t fill = colour_byte(colour);
-  int first_byte = area.left / 4;
-  int last_byte = area.right / 4;
-  std::uint8_t first_mask = byte_span_mask(area.left & 3, first_byte == last_byte ? area.right & 3 : 3);
-  std::uint8_t last_mask = byte_span_mask(0, area.right & 3);
+  const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
+  const RowSpan span = row_span(area);
+  const std::uint8_t fill = colour_byte(colour);
   std::uint8_t* target = drawing_target();
   for (int y = area.bottom; y <= area.top; ++y) {
     std::uint8_t* row = target + RowOffset[y];
-    row[first_byte] = static_cast<std::uint8_t>((row[first_byte] & ~first_mask) | (fill & first_mask));
-    if (last_byte == first_byte) continue;
-    if (last_byte > first_byte + 1) std::memset(row + first_byte + 1, fill, last_byte - first_byte - 1);
-    row[last_byte] = static_cast<std::uint8_t>((row[last_byte] & ~last_mask) | (fill & last_mask));
+    row[span.first] = static_cast<std::uint8_t>((row[span.first] & ~span.first_mask) | (fill & span.first_mask));
+    if (span.last == span.first) continue;
+    if (span.last > span.first + 1) std::memset(row + span.first + 1, fill, static_cast<std::size_t>(span.last - span.first - 1));
+    row[span.last] = static_cast<std::uint8_t>((row[span.last] & ~span.last_mask) | (fill & span.last_mask));
   }
 }
 
@@ -108,23 +123,6 @@ void clear_rectangle(const GraphicsContext& context, int x1, int y1, int x2, int
 void clear_window(const GraphicsContext& context) {
   clear_rectangle(context, context.clip_left, context.clip_top, context.clip_right, context.clip_bottom);
 }
-
-namespace {
-
-// The bytes of one row of a rectangle: the first and last byte and the
-// masks of the rectangle's pixels in them.
-struct RowSpan {
-  int first, last;
-  std::uint8_t first_mask, last_mask;
-};
-
-RowSpan row_span(const ScreenRect& area) {
-  const int first = area.left / 4, last = area.right / 4;
-  return {first, last, byte_span_mask(area.left & 3, first == last ? area.right & 3 : 3),
-          byte_span_mask(0, area.right & 3)};
-}
-
-}  // namespace
 
 void copy_frame_rectangle(const std::uint8_t* from, std::uint8_t* to, int x1, int y1, int x2, int y2) {
   const ScreenRect area = screen_rect_clamped(x1, y1, x2, y2);
