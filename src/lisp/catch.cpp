@@ -117,12 +117,14 @@ Resumed evaluate_in_frame(int index, std::uint32_t serial, void (*body)()) {
   return restart_in_frame(index, serial);
 }
 
+}  // namespace
+
 // Makes a frame for `tag` whose slot is the top of the ValueStack, runs
 // `body` on the slot in it (again after each retry) and answers whether a
 // throw ended it; the slot then holds the body's result or the value
 // thrown. With the catch context full, the LISP error is reported and the
 // slot is left as it was, unrun.
-bool run_in_new_frame(LispValue tag, void (*body)()) {
+bool catch_native(LispValue tag, void (*body)()) {
   if (CatchStack.depth >= CatchStackFrames) {
     lisp_error("Context stack overflow in CATCH", NIL);
     return false;
@@ -139,18 +141,13 @@ bool run_in_new_frame(LispValue tag, void (*body)()) {
   return resumed == Resumed::Thrown;
 }
 
-}  // namespace
-
 // (tag form): makes a frame, evaluates the form in it (again after each
 // retry), and leaves the value in the frame's slot.
 void CATCH() {
   int base = native_enter(2);
-  run_in_new_frame(slot_value(base), EVAL);
+  catch_native(slot_value(base), EVAL);
   native_return(base, slot_value(base + 1));
 }
-
-// The frame's slot is the top element, which `body` takes as its argument.
-bool catch_native(LispValue tag, void (*body)()) { return run_in_new_frame(tag, body); }
 
 // Finds the frame for `tag`, cuts the ValueStack to its slot, stores the
 // value there, closes the PopupWindow and transfers to the frame's CATCH.
