@@ -52,13 +52,6 @@ const char* name_chars(LispValue name) {
   return "";
 }
 
-bool same_name(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
-  }
-  return *a == *b;
-}
-
 // The lines of the defer whose name is `chars`, with the private mark in
 // front when `private_version`; NIL when there is none.
 LispValue lines_named(const char* chars, bool private_version) {
@@ -69,12 +62,20 @@ LispValue lines_named(const char* chars, bool private_version) {
       if (name[0] != PrivateMark) continue;
       ++name;
     }
-    if (same_name(name, chars)) return cdr_or_nil(defer);
+    if (same_defer_name(name, chars)) return cdr_or_nil(defer);
   }
   return NIL;
 }
 
 }  // namespace
+
+// A pair of characters at a time, both raised to upper case.
+bool same_defer_name(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+  }
+  return *a == *b;
+}
 
 // Blanks are skipped; a word that is no name is passed over whole.
 LispValue read_defer_name(int text_slot, int& position, bool private_allowed) {
@@ -171,7 +172,7 @@ void CLRDFR_AUX() {
   const LispValue name = slot_value(base);
   bool found = false;
   for (LispValue walk = value_cell(id::DEFERCMDS); is_pair(walk); walk = cdr_of(walk)) {
-    found = found || same_name(name_chars(car_or_self(car_of(walk))), name_chars(name));
+    found = found || same_defer_name(name_chars(car_or_self(car_of(walk))), name_chars(name));
   }
   if (!found) {
     native_return(base, NIL);
@@ -180,7 +181,7 @@ void CLRDFR_AUX() {
   slot_ref(rest) = value_cell(id::DEFERCMDS);
   for (; is_pair(slot_value(rest)); slot_ref(rest) = cdr_of(slot_value(rest))) {
     const LispValue defer = car_of(slot_value(rest));
-    if (same_name(name_chars(car_or_self(defer)), name_chars(slot_value(base)))) continue;
+    if (same_defer_name(name_chars(car_or_self(defer)), name_chars(slot_value(base)))) continue;
     LPUSH(defer);
     LPUSH(slot_value(kept));
     CONS();

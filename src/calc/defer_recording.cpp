@@ -1,6 +1,5 @@
 // Recording defers (DEFER, STOP), the end of a recording, the defers check
 // before the calculator is left, and deleting defers (CLRDFR).
-#include <cctype>
 
 #include "calc/defers.h"
 #include "calc/defers_flag.h"
@@ -21,12 +20,7 @@ constexpr const char* SaveDefersQuestion = "Want to save defers?";
 bool is_recorded_name(LispValue name) {
   const LispValue recorded = value_cell(id::DEFER_NAME);
   if (!is_text(name) || !is_text(recorded)) return false;
-  const char* a = text_chars(name);
-  const char* b = text_chars(recorded);
-  for (; *a && *b; ++a, ++b) {
-    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
-  }
-  return *a == *b;
+  return same_defer_name(text_chars(name), text_chars(recorded));
 }
 
 }  // namespace

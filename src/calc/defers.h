@@ -37,6 +37,9 @@ bool is_defer_name(const char* chars, bool private_allowed);
 bool is_defer_line(LispValue line);
 // Whether `lines` is a proper list of one or more defer lines.
 bool are_defer_lines(LispValue lines);
+// Whether two names are the same but for case, as defer names are
+// compared.
+bool same_defer_name(const char* a, const char* b);
 
 // The lines of the defer `name` (a text), the private "$name" first; NIL
 // when there is none.
