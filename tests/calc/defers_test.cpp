@@ -421,6 +421,10 @@ TEST_P(EditorKeySequence, LeavesTheDeferAsTheKeysSay) {
   EXPECT_EQ(value_cell(id::EDSEQ), NIL);
   EXPECT_EQ(value_cell(id::EDAUX), NIL);
   EXPECT_EQ(Mask, 0x47016100u);
+  // Every case ends in Q or X, so the editor reads each key once, the
+  // last one ending it; the masks are then checked at every read.
+  EXPECT_TRUE(EditorKeys.empty());
+  EXPECT_EQ(MasksAtKeyReads.size(), c.keys.size());
   for (std::uint32_t mask : MasksAtKeyReads) EXPECT_EQ(mask, 0xB5000000u);
   if (!c.changed) {
     EXPECT_EQ(value_cell(id::DEFERCMDS), stored);

@@ -271,12 +271,15 @@ TEST_F(Dispatch, ErrorsShowOnlyWhileTheErrorModeIsOn) {
 }
 
 TEST_F(Dispatch, EveryCommandHasANativeOfItsOwn) {
+  int checked = 0;  // the loop must have met commands with functions
   for (const CommandEntry& entry : command_records()) {
     if (entry.function == NIL) continue;
+    ++checked;
     char name[CommandNameField];
     EXPECT_NE(function_cell(entry.function), nullptr) << command_full_name(entry, name);
     EXPECT_NE(function_cell(entry.function), command_not_available) << command_full_name(entry, name);
   }
+  EXPECT_GT(checked, 0);
 }
 
 // A command left without a native gets the interim one, which names the
