@@ -165,15 +165,8 @@ TEST_F(ControlTest, CallsNestedWithoutEndEndWithTheMachineStack) {
 
 class HelpPageTest : public ControlTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velmar-help-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
-  }
+  // The help data file goes into a fresh folder of the test's own.
+  void SetUp() override { make_folder(); }
 
   // A lesson data file with the help page `page` as help0, set up as the
   // system's lesson data file, and the system running `lesson`.
@@ -205,7 +198,6 @@ class HelpPageTest : public ControlTest {
     EXPECT_EQ(Interpreter.answer_rules, 2);
   }
 
-  std::string folder;
   std::vector<std::uint8_t> original;
   int original_length = 0;
 };

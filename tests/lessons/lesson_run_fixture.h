@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,17 @@ class LessonRunTest : public ::testing::Test {
     reset_lesson_hooks();
     reset_platform();
     reset_callouts();
+    if (!folder.empty()) {
+      ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+    }
+  }
+
+  // Makes a fresh folder under /tmp for the files the test writes, which
+  // TearDown removes with all it holds once the system is put away.
+  void make_folder() {
+    char pattern[] = "/tmp/velmar-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
   }
 
   // Sets the system up as a run of the program does, with `code` as the
@@ -136,6 +148,8 @@ class LessonRunTest : public ::testing::Test {
   static int pixel(int x, int y) { return pixel_at(CgaMemory.data(), x, y); }
   // Whether `text` stands anywhere on the screen in `colour`.
   static bool shows(const std::string& text, int colour = 3) { return !find_text(frame(), text, colour).empty(); }
+
+  std::string folder;  // the fresh folder of make_folder; empty when none was made
 };
 
 }  // namespace lesson_run

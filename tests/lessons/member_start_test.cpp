@@ -34,15 +34,8 @@ int counting_open(const char* name, int mode) {
 
 class MemberStartTest : public LessonRunTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velmar-start-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    LessonRunTest::TearDown();
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
-  }
+  // The lesson data file goes into a fresh folder of the test's own.
+  void SetUp() override { make_folder(); }
 
   // A lesson data file of the members' sources (raw members as given),
   // set up as the system's lesson data file.
@@ -81,7 +74,7 @@ class MemberStartTest : public LessonRunTest {
     return 0;
   }
 
-  std::string folder, path;
+  std::string path;
 };
 
 TEST_F(MemberStartTest, LoadsTheMemberOnceAndStartsItAgainWithoutALoad) {
