@@ -29,6 +29,16 @@ class LimitCommandsTest : public GraphCommandsTest {
     EXPECT_DOUBLE_EQ(CalculatorGraphState.xrange, expected.xmax - expected.xmin) << line;
     EXPECT_DOUBLE_EQ(CalculatorGraphState.yrange, expected.ymax - expected.ymin) << line;
   }
+
+  // Runs `line`, which must be refused with `message` alone and leave the
+  // limits, the graphed items, the picture and the colour as they were.
+  static void expect_refused(const char* line, int message) {
+    Errors().clear();
+    const Observed before = observe();
+    run_line(line);
+    EXPECT_EQ(Errors(), std::vector<int>{message}) << line;
+    EXPECT_TRUE(observe() == before) << line;
+  }
 };
 
 TEST_F(LimitCommandsTest, AcceptedLimits) {
@@ -72,13 +82,7 @@ TEST_F(LimitCommandsTest, RefusedParametersChangeNothing) {
   };
   run_line("LIMS -10 10 -10 10");
   graph("y=x^2");
-  for (const Case& c : cases) {
-    Errors().clear();
-    const Observed before = observe();
-    run_line(c.line);
-    EXPECT_EQ(Errors(), std::vector<int>{c.message}) << c.line;
-    EXPECT_TRUE(observe() == before) << c.line;
-  }
+  for (const Case& c : cases) expect_refused(c.line, c.message);
 }
 
 TEST_F(LimitCommandsTest, ZoomOnUnsetLimitsWorksOnTheDefaults) {
@@ -210,11 +214,7 @@ TEST_F(LimitCommandsTest, AxesRefusals) {
   };
   graph("y=x^2");
   for (const Case& c : cases) {
-    Errors().clear();
-    const Observed before = observe();
-    run_line(c.line);
-    EXPECT_EQ(Errors(), std::vector<int>{c.message}) << c.line;
-    EXPECT_TRUE(observe() == before) << c.line;
+    expect_refused(c.line, c.message);
     EXPECT_EQ(horizontal_axis_variable(), id::ch('x')) << c.line;
   }
   // Anything but a text does nothing at all.
