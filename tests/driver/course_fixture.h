@@ -58,6 +58,22 @@ using Frame = std::array<std::uint8_t, CgaMemorySize>;
 inline std::vector<Frame> frames;
 inline void record_frame() { frames.push_back(CgaMemory); }
 
+// A text expected at a place of the screen looked at, in its colours.
+struct ShownText {
+  int look;  // which look (0 the first)
+  std::string text;
+  int x, y, ink, paper;
+};
+
+// Checks that each text stands where it is expected at its look.
+inline void expect_shown(const std::vector<ShownText>& shown) {
+  for (const ShownText& s : shown) {
+    ASSERT_LT(s.look, static_cast<int>(frames.size())) << s.text;
+    EXPECT_TRUE(text_at(frames[s.look].data(), s.text, s.x, s.y, s.ink, s.paper))
+        << "look " << s.look << ": " << s.text << " at " << s.x << "," << s.y;
+  }
+}
+
 // Every text shown in the message box, in order. The line editor's counts
 // of keys it did not type are batch mode's own reports (its lines are typed
 // whole), not messages of a run, and are left out.

@@ -19,13 +19,6 @@ using namespace course_test;
 // A look at the screen: a dead key, then the Ctrl-Break that records it.
 const std::string Look = "{F10}{Ctrl+Break}";
 
-// A text expected at a place of the screen looked at, in its colours.
-struct ShownText {
-  int look;  // which look (0 the first)
-  std::string text;
-  int x, y, ink, paper;
-};
-
 // Who sign-on left in CurrentUser.
 struct SignedOnUser {
   std::string name;
@@ -96,11 +89,7 @@ TEST_P(SigningOn, SignsOnTheRightUserAndKeepsTheList) {
   }
   EXPECT_EQ(read_bytes(ListFile), user_list_bytes("SMITH", c.options, c.students_after));
   EXPECT_EQ(messages, c.messages);
-  for (const ShownText& shown : c.shown) {
-    ASSERT_LT(shown.look, static_cast<int>(frames.size())) << shown.text;
-    EXPECT_TRUE(text_at(frames[shown.look].data(), shown.text, shown.x, shown.y, shown.ink, shown.paper))
-        << "look " << shown.look << ": " << shown.text;
-  }
+  expect_shown(c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,13 +44,6 @@ const std::vector<Student> Class = {{1, "ANN LEE", 1, 0, 0, 1, 3725},
                                     {3, "CAROL", 2, 2, 1, 3, 0, 1}};
 const ListOptions ClassOptions = {1, 0, 1, 1};
 
-// A text expected on the screen at a look.
-struct ShownText {
-  int look;
-  std::string text;
-  int x, y, ink, paper;
-};
-
 struct TeacherCase {
   std::string name;
   std::vector<Student> students;
@@ -76,13 +69,6 @@ class TeacherScreens : public CourseTest, public testing::WithParamInterface<Tea
     disconnect_printer();
     PrinterReady = false;
     CourseTest::TearDown();
-  }
-  void expect_shown(const std::vector<ShownText>& shown) {
-    for (const ShownText& s : shown) {
-      ASSERT_LT(s.look, static_cast<int>(frames.size())) << s.text;
-      EXPECT_TRUE(text_at(frames[s.look].data(), s.text, s.x, s.y, s.ink, s.paper))
-          << "look " << s.look << ": " << s.text << " at " << s.x << "," << s.y;
-    }
   }
 };
 
