@@ -66,6 +66,15 @@ ScreenRect read_rectangle() {
   return ordered_rectangle(a.x, a.y, b.x, b.y);
 }
 
+// What two rectangles (tops above bottoms, as on the screen) have in
+// common; empty_rectangle tells when they share nothing.
+ScreenRect common_part(ScreenRect a, ScreenRect b) {
+  return {std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Whether the rectangle holds no pixel.
+bool empty_rectangle(ScreenRect r) { return r.left > r.right || r.bottom > r.top; }
+
 // The window gives up the graph viewport, and the graph key goes off.
 void end_graph_drawing(Window& window) {
   leave_graph_viewport(window);
@@ -113,13 +122,9 @@ ScreenRect ordered_rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void fill_rectangle_with(const GraphicsContext& context, ScreenRect r, int colour, bool clipped) {
-  if (clipped) {
-    r = {std::max(r.left, static_cast<int>(context.clip_left)), std::min(r.top, static_cast<int>(context.clip_top)),
-         std::min(r.right, static_cast<int>(context.clip_right)),
-         std::max(r.bottom, static_cast<int>(context.clip_bottom))};
-  }
-  r = {std::max(r.left, 0), std::min(r.top, ScreenTop), std::min(r.right, ScreenRight), std::max(r.bottom, 0)};
-  if (r.left > r.right || r.bottom > r.top) return;
+  if (clipped) r = common_part(r, get_clip(context));
+  r = common_part(r, {0, ScreenTop, ScreenRight, 0});
+  if (empty_rectangle(r)) return;
   GraphicsContext painter = context;
   set_background(painter, colour);
   clear_rectangle(painter, r.left, r.top, r.right, r.bottom);
@@ -128,9 +133,8 @@ void fill_rectangle_with(const GraphicsContext& context, ScreenRect r, int colou
 // The bands above and below the hole run the region's width; those beside
 // it its height.
 void fill_around(const GraphicsContext& context, ScreenRect region, ScreenRect hole, int colour) {
-  const ScreenRect cut = {std::max(region.left, hole.left), std::min(region.top, hole.top),
-                          std::min(region.right, hole.right), std::max(region.bottom, hole.bottom)};
-  if (cut.left > cut.right || cut.bottom > cut.top) {
+  const ScreenRect cut = common_part(region, hole);
+  if (empty_rectangle(cut)) {
     fill_rectangle_with(context, region, colour, false);
     return;
   }
