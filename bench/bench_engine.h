@@ -1,6 +1,9 @@
 // What the engine's benchmarks share: a fresh machine with the engine bound
-// and the calculator's start settings, and typed text parsed onto the stack.
+// and the calculator's start settings, typed text parsed onto the stack,
+// and the loop that times work on a copy of the value on top.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -32,4 +35,16 @@ inline void start_engine() {
 inline void push_parsed(const std::string& text) {
   LPUSH(make_text(text.c_str()));
   PARSE_EXPRESSION();
+}
+
+// `work` on a copy of the value on top of the stack, again and again; the
+// value is dropped afterwards.
+template <class Work>
+void repeat_on_top(benchmark::State& state, Work work) {
+  for (auto _ : state) {
+    DUP();
+    work();
+    benchmark::DoNotOptimize(LPOP());
+  }
+  LPOP();
 }

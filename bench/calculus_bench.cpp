@@ -14,18 +14,6 @@
 
 namespace {
 
-// `work` on a copy of the value on top of the stack, again and again; the
-// value is dropped afterwards.
-template <class Work>
-void repeat_on_top(benchmark::State& state, Work work) {
-  for (auto _ : state) {
-    DUP();
-    work();
-    benchmark::DoNotOptimize(LPOP());
-  }
-  LPOP();
-}
-
 // FACTOR of the typed expression.
 void factor(benchmark::State& state, const std::string& text) {
   start_engine();

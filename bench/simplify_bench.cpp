@@ -24,12 +24,7 @@ namespace {
 void simplify_repeatedly(benchmark::State& state, const std::string& text) {
   start_engine();
   push_parsed(text);
-  for (auto _ : state) {
-    DUP();
-    SIMP();
-    benchmark::DoNotOptimize(LPOP());
-  }
-  LPOP();
+  repeat_on_top(state, SIMP);
 }
 
 // The text of `prefix` followed by the benchmark's argument.

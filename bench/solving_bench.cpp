@@ -49,12 +49,7 @@ void push_second_matrix() { push_matrix({1, 2, 0, 0, 1, 3, 0, 0, 1}); }
 void matrix_command_repeatedly(benchmark::State& state, void (*command)()) {
   start_engine();
   push_first_matrix();
-  for (auto _ : state) {
-    DUP();
-    command();
-    benchmark::DoNotOptimize(LPOP());
-  }
-  LPOP();
+  repeat_on_top(state, command);
 }
 
 void BM_Determinant3(benchmark::State& state) { matrix_command_repeatedly(state, DET); }
@@ -70,12 +65,7 @@ void BM_MatrixProduct3(benchmark::State& state) {
   push_first_matrix();
   push_second_matrix();
   LIST3();
-  for (auto _ : state) {
-    DUP();
-    SIMP();
-    benchmark::DoNotOptimize(LPOP());
-  }
-  LPOP();
+  repeat_on_top(state, SIMP);
 }
 BENCHMARK(BM_MatrixProduct3);
 
