@@ -65,12 +65,12 @@ void erase_cell(const GraphicsContext& context, int column, int row) {
                       context.background, false);
 }
 
-// Writes table `table`'s value at (row, column) in the cell of the screen's
-// `cell_column`, `cell_row`, formatted with the number format.
-void print_value(GraphicsContext& context, int table, int row, int column, int cell_column, int cell_row) {
+// Writes table `table`'s value at (row, column) in the screen's cell of
+// the same row and column, formatted with the number format.
+void print_value(GraphicsContext& context, int table, int row, int column) {
   float value;
   Cell cell;
-  if (!read_value_table(table, row, column, value) || !cell_at(cell_column, cell_row, cell)) return;
+  if (!read_value_table(table, row, column, value) || !cell_at(column, row, cell)) return;
   char text[PrintedValueLimit + 1];
   std::snprintf(text, sizeof text, Interpreter.number_format.text, static_cast<double>(value));
   move_cursor(context, cell.left + HeadingInset, cell.top);
@@ -214,7 +214,7 @@ void op_input_at_cell(Window&) {
 void op_print_column(Window& window) {
   const int table = read_integer_operand();
   const int column = read_integer_operand();
-  for (int row = 1; row <= Interpreter.table.row_count; ++row) print_value(window.context, table, row, column, column, row);
+  for (int row = 1; row <= Interpreter.table.row_count; ++row) print_value(window.context, table, row, column);
 }
 
 // (table, row): the row's value in each column the header drew.
@@ -222,7 +222,7 @@ void op_print_row(Window& window) {
   const int table = read_integer_operand();
   const int row = read_integer_operand();
   for (int column = 1; column <= Interpreter.table.column_count; ++column) {
-    print_value(window.context, table, row, column, column, row);
+    print_value(window.context, table, row, column);
   }
 }
 
