@@ -1,6 +1,7 @@
 // Windows: the clip rule, open and close with the save service, the window
 // list, raising with repaints, and off-screen composition.
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,6 @@ std::vector<void*> Repainted;
 bool record_repaint(void* window) {
   Repainted.push_back(window);
   return false;
-}
-
-// A framed test window of our own.
-Window make_test_window(int left, int top, int right, int bottom, int frame_colour) {
-  Window window{};
-  window.framed = true;
-  window.frame_colour = static_cast<std::int16_t>(frame_colour);
-  window.context = full_screen_context();
-  set_window_rectangle(window, left, top, right, bottom);
-  return window;
 }
 
 // Fills the whole display with a pattern of all four colours.
@@ -48,6 +39,19 @@ class WindowsTest : public ScreenTest {
     reset_windows();
     ScreenTest::TearDown();
   }
+
+  // A framed test window of our own. The fixture keeps it, so that it
+  // outlives the window list that TearDown still walks.
+  Window& test_window(int left, int top, int right, int bottom, int frame_colour) {
+    Window& window = test_windows.emplace_back();
+    window.framed = true;
+    window.frame_colour = static_cast<std::int16_t>(frame_colour);
+    window.context = full_screen_context();
+    set_window_rectangle(window, left, top, right, bottom);
+    return window;
+  }
+
+  std::deque<Window> test_windows;
 };
 
 TEST_F(WindowsTest, FixedWindowsStartWithTheirRectanglesAndClips) {
@@ -134,7 +138,7 @@ TEST_F(WindowsTest, GraphRectangleIsRecordedForTheGraphs) {
 TEST_F(WindowsTest, OpenDrawsTheFrameAndClearsAndCloseRestoresExactly) {
   paint_background();
   const std::array<std::uint8_t, CgaMemorySize> before = CgaMemory;
-  Window window = make_test_window(13, 150, 102, 61, 2);  // edges inside bytes
+  Window& window = test_window(13, 150, 102, 61, 2);  // edges inside bytes
   open_window(window);
   EXPECT_TRUE(window.open);
   EXPECT_TRUE(window.saved);
@@ -154,7 +158,7 @@ TEST_F(WindowsTest, OpenDrawsTheFrameAndClearsAndCloseRestoresExactly) {
 }
 
 TEST_F(WindowsTest, OpeningAnOpenWindowOrClosingAClosedOneDoesNothing) {
-  Window window = make_test_window(40, 100, 80, 60, 3);
+  Window& window = test_window(40, 100, 80, 60, 3);
   close_window(window);
   EXPECT_EQ(count_colour(3), 0);
   open_window(window);
@@ -191,7 +195,7 @@ TEST_F(WindowsTest, NestedWindowsCloseInAnyOrder) {
 }
 
 TEST_F(WindowsTest, FrameKeepsColourWidthAndPen) {
-  Window window = make_test_window(10, 50, 30, 20, 1);
+  Window& window = test_window(10, 50, 30, 20, 1);
   set_line_width(window.context, 5);
   set_pen(window.context, 15, 25);
   draw_frame(window);
@@ -207,11 +211,11 @@ TEST_F(WindowsTest, FrameKeepsColourWidthAndPen) {
 
 TEST_F(WindowsTest, RaiseRepaintsTheOverlappingWindowsFromTheBottomUp) {
   callouts.repaint_window = record_repaint;
-  Window low = make_test_window(0, 150, 100, 50, 1);
-  Window middle = make_test_window(80, 170, 180, 100, 2);
-  Window apart = make_test_window(250, 40, 300, 20, 3);     // overlaps nothing
-  Window chained = make_test_window(150, 60, 200, 30, 1);   // overlaps none of them
-  Window top = make_test_window(90, 120, 140, 80, 3);
+  Window& low = test_window(0, 150, 100, 50, 1);
+  Window& middle = test_window(80, 170, 180, 100, 2);
+  Window& apart = test_window(250, 40, 300, 20, 3);     // overlaps nothing
+  Window& chained = test_window(150, 60, 200, 30, 1);   // overlaps none of them
+  Window& top = test_window(90, 120, 140, 80, 3);
   open_window(low);
   open_window(middle);
   open_window(apart);
@@ -232,9 +236,9 @@ TEST_F(WindowsTest, RaiseRepaintsTheOverlappingWindowsFromTheBottomUp) {
 
 TEST_F(WindowsTest, RaiseAlsoRepaintsWindowsDamagedByARepaint) {
   callouts.repaint_window = record_repaint;
-  Window a = make_test_window(0, 100, 50, 50, 1);
-  Window b = make_test_window(40, 100, 90, 50, 2);  // overlaps a
-  Window c = make_test_window(80, 100, 130, 50, 3);  // overlaps b only
+  Window& a = test_window(0, 100, 50, 50, 1);
+  Window& b = test_window(40, 100, 90, 50, 2);  // overlaps a
+  Window& c = test_window(80, 100, 130, 50, 3);  // overlaps b only
   open_window(c);
   open_window(a);
   open_window(b);
@@ -251,8 +255,8 @@ TEST_F(WindowsTest, RaiseOpensAClosedWindow) {
 }
 
 TEST_F(WindowsTest, DefaultRepaintDrawsTheFrameAndClears) {
-  Window under = make_test_window(0, 150, 100, 50, 1);
-  Window over = make_test_window(50, 120, 150, 80, 2);
+  Window& under = test_window(0, 150, 100, 50, 1);
+  Window& over = test_window(50, 120, 150, 80, 2);
   open_window(under);
   open_window(over);
   GraphicsContext& inside = under.context;
@@ -357,9 +361,9 @@ TEST_F(WindowsTest, FinishingCompositionsShowsWhatWasComposed) {
 }
 
 TEST_F(WindowsTest, ACoveredWindowHasAnOpenOverlappingWindowAboveIt) {
-  Window under = make_test_window(0, 150, 100, 50, 1);
-  Window apart = make_test_window(200, 150, 300, 50, 2);
-  Window over = make_test_window(50, 120, 150, 80, 3);
+  Window& under = test_window(0, 150, 100, 50, 1);
+  Window& apart = test_window(200, 150, 300, 50, 2);
+  Window& over = test_window(50, 120, 150, 80, 3);
   EXPECT_FALSE(window_covered(under)) << "not listed";
   open_window(under);
   open_window(apart);
