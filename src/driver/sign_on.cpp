@@ -91,7 +91,8 @@ bool enter_teacher_menu(UserListImage& list) {
   return false;
 }
 
-// The bookmark of the course's first activity, for mode `mode`.
+// Starts the course at its first activity: the first-activity mode and that
+// activity as the bookmark.
 void start_from_first_activity() {
   CurrentUser.mode = static_cast<std::uint8_t>(CourseMode::FirstActivity);
   take_activity_as_bookmark(0);
